@@ -1,0 +1,29 @@
+#pragma once
+#include <string>
+
+// Value-to-text helpers shared by every screen and report. All of them format and parse in
+// the "C" locale, whatever the process locale is.
+
+// The value as printf "%.1f" writes it.
+std::string formatOneDecimal(float value);
+
+// The value as printf "%d" writes it.
+std::string formatInteger(int value);
+
+// The leading decimal number of the text (leading blanks skipped, trailing characters
+// ignored), narrowed to a 32-bit float. Text that is not a number, that reads as infinity or
+// NaN, or whose value does not fit a finite 32-bit float reads as 0.
+float parseDecimal(const std::string& text);
+
+// The leading integer of the text with C base-0 rules ("0x10" is 16, "010" is 8); text that
+// is not a number reads as 0; values beyond the 32-bit range are clamped to INT32_MIN/MAX.
+int parseInteger(const std::string& text);
+
+// "End-point", "Fixed-time", "Kinetics"; "Unknown" for any other code.
+std::string testMethodText(int code);
+
+// "No blank", "Reagent blank", "Sample blank"; "Unknown" for any other code.
+std::string blankMethodText(int code);
+
+// "Female" for 1, "Male" for any other value (not chosen included).
+std::string sexText(int sex);
