@@ -1,0 +1,91 @@
+#include "core/valuehelpers.h"
+
+#include "core/testdefinition.h"
+
+#include <cfloat>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <locale.h>
+
+namespace {
+
+// The "C" locale, so that reading numbers does not follow the process locale.
+locale_t cLocale() {
+    static const locale_t locale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+    return locale;
+}
+
+// Largest magnitude that still rounds to a finite float: FLT_MAX plus half its last step.
+constexpr double kFloatRoundingLimit = static_cast<double>(FLT_MAX) + 0x1p103;
+
+} // namespace
+
+std::string formatOneDecimal(float value) {
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 1);
+    return std::string(buffer, result.ptr);
+}
+
+std::string formatInteger(int value) {
+    char buffer[16];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, result.ptr);
+}
+
+float parseDecimal(const std::string& text) {
+    const char* begin = text.c_str();
+    char* end = nullptr;
+    const double value = strtod_l(begin, &end, cLocale());
+    if (end == begin || !std::isfinite(value) || std::fabs(value) >= kFloatRoundingLimit) {
+        return 0.0f;
+    }
+    return static_cast<float>(value);
+}
+
+int parseInteger(const std::string& text) {
+    const char* begin = text.c_str();
+    char* end = nullptr;
+    const long long value = strtoll_l(begin, &end, 0, cLocale());
+    if (end == begin) {
+        return 0;
+    }
+    if (value > INT32_MAX) {
+        return INT32_MAX;
+    }
+    if (value < INT32_MIN) {
+        return INT32_MIN;
+    }
+    return static_cast<int>(value);
+}
+
+std::string testMethodText(int code) {
+    switch (code) {
+    case EndPoint:
+        return "End-point";
+    case FixedTime:
+        return "Fixed-time";
+    case Kinetics:
+        return "Kinetics";
+    default:
+        return "Unknown";
+    }
+}
+
+std::string blankMethodText(int code) {
+    switch (code) {
+    case NoBlank:
+        return "No blank";
+    case ReagentBlank:
+        return "Reagent blank";
+    case SampleBlank:
+        return "Sample blank";
+    default:
+        return "Unknown";
+    }
+}
+
+std::string sexText(int sex) {
+    return sex == 1 ? "Female" : "Male";
+}
