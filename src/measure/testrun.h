@@ -34,6 +34,8 @@ struct RunScreenModel {
     bool sampleSnEnabled = true;            // 1133
     bool aspirateVisible = true;            // 1224 "Aspirate Key Down"
     bool rateMarkerVisible = false;         // 1266
+
+    bool operator==(const RunScreenModel&) const = default;
 };
 
 // What the run needs the test screen to do. All calls come on the user-interface thread.

@@ -1,0 +1,127 @@
+#pragma once
+#include "core/appstate.h"
+#include "measure/measurementmessage.h"
+#include "measure/measurementworker.h"
+#include "measure/testrun.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Records what the run asks of the screen; pauses and message boxes note the prompt that
+// was on the screen at that moment.
+class FakeEffects : public RunEffects {
+public:
+    const TestRun* run = nullptr;
+    std::vector<std::string> log;
+    std::vector<std::string> messages;
+    std::vector<int> started;
+    std::vector<float> readings;
+    std::vector<int> resets;
+    int calibrationResults = 0;
+    std::int64_t clock = 1'700'000'000;
+
+    void showNowAndPause(int ms) override {
+        log.push_back("pause " + std::to_string(ms) + ": " + run->promptText);
+    }
+    void message(const std::string& text) override {
+        messages.push_back(text);
+        log.push_back("message " + text + ": " + run->promptText);
+    }
+    void showCalibrationResult() override {
+        ++calibrationResults;
+        log.push_back("calibration result");
+    }
+    void resetCurve(int seconds) override {
+        resets.push_back(seconds);
+        log.push_back("reset " + std::to_string(seconds));
+    }
+    void addReading(float seconds) override { readings.push_back(seconds); }
+    void startMeasurement(int seconds) override {
+        started.push_back(seconds);
+        log.push_back("start " + std::to_string(seconds));
+    }
+    std::int64_t now() override { return clock; }
+};
+
+// Hands the worker's messages straight to the run (as the screen's message loop would) and
+// can press Stop during the wait that follows a given tick.
+class DeliveringPacer : public MeasurementPacer {
+public:
+    DeliveringPacer(TestRun& run, WindowHandle window, int stopAfterTick)
+        : m_run(run), m_window(window), m_stopAfterTick(stopAfterTick) {}
+
+    std::vector<std::string> promptsAtTicks;
+    std::vector<RunScreenModel> modelsAtTicks;
+    int ticks = 0;
+    int dones = 0;
+
+    void post(WindowHandle target, unsigned message, int code, int second) override {
+        if (target != m_window || message != WM_MEASUREMENT) {
+            return;
+        }
+        m_run.onMeasurement(code, second);
+        if (code == MEASUREMENT_TICK) {
+            ++ticks;
+            promptsAtTicks.push_back(m_run.promptText);
+            modelsAtTicks.push_back(m_run.model());
+        } else if (code == MEASUREMENT_DONE) {
+            ++dones;
+        }
+    }
+    void sleepMs(int) override {
+        if (ticks - 1 == m_stopAfterTick) {
+            m_run.stop();
+        }
+    }
+
+private:
+    TestRun& m_run;
+    WindowHandle m_window;
+    int m_stopAfterTick;
+};
+
+class RunFixture : public ::testing::Test {
+public:
+    static constexpr WindowHandle kScreen = 42;
+
+    RunFixture() {
+        state.fillDefaults();
+        effects.run = &run;
+    }
+
+    TestDefinition& tableTest(const std::string& name) {
+        const int slot = state.tests.find(name);
+        EXPECT_GE(slot, 0) << name;
+        return state.tests.slot(slot);
+    }
+
+    // Selects a single test (as the select-test screen would) and opens the screen.
+    void openWith(const std::string& name) {
+        copyTestDefinition(state.currentTest, tableTest(name));
+        state.templateMode = 0;
+        run.sampleNumber = 1; // as on a newly opened screen
+        run.open(kScreen);
+    }
+
+    // Presses "Aspirate Key Down" and runs the measurement the screen would start, on this
+    // thread, delivering its messages to the run. Returns the pacer for inspection.
+    DeliveringPacer measure(int stopAfterTick = -1) {
+        DeliveringPacer pacer(run, kScreen, stopAfterTick);
+        const std::size_t before = effects.started.size();
+        run.aspirate();
+        if (effects.started.size() == before) {
+            return pacer;
+        }
+        const std::uint32_t generation = beginMeasurement(session);
+        measurementWorker(session, effects.started.back(), generation, pacer);
+        return pacer;
+    }
+
+    AppState state;
+    TestSession session;
+    FakeEffects effects;
+    TestRun run{state, session, effects};
+};
