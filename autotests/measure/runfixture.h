@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-// Records what the run asks of the screen; pauses and message boxes note the prompt that
-// was on the screen at that moment.
+// Records what the run asks of the screen. A message box notes the prompt that the run last
+// had written to the screen in the middle of its handling (through showNowAndPause).
 class FakeEffects : public RunEffects {
 public:
     const TestRun* run = nullptr;
@@ -22,13 +22,15 @@ public:
     std::vector<int> resets;
     int calibrationResults = 0;
     std::int64_t clock = 1'700'000'000;
+    std::string shownPrompt;
 
     void showNowAndPause(int ms) override {
-        log.push_back("pause " + std::to_string(ms) + ": " + run->promptText);
+        shownPrompt = run->promptText;
+        log.push_back("pause " + std::to_string(ms) + ": " + shownPrompt);
     }
     void message(const std::string& text) override {
         messages.push_back(text);
-        log.push_back("message " + text + ": " + run->promptText);
+        log.push_back("message " + text + ": " + shownPrompt);
     }
     void showCalibrationResult() override {
         ++calibrationResults;

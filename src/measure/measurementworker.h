@@ -9,7 +9,7 @@
 class MeasurementPacer {
 public:
     virtual ~MeasurementPacer();
-    // Posts WM_MEASUREMENT-like message (code, second) to target; must be thread-safe.
+    // Posts the window message (code, second) to target; called on the worker's thread.
     virtual void post(WindowHandle target, unsigned message, int code, int second) = 0;
     virtual void sleepMs(int ms) = 0;
 };
