@@ -1,0 +1,25 @@
+#pragma once
+#include "platform/dialogtemplate.h"
+#include "resource.h"
+
+// The common header of the full screens: logo, title, temperature, clock, three status
+// buttons, the return button and the rule below. Buttons come before the labels that lie
+// over them, so the labels stay on top.
+#define QUORIN_SCREEN_HEADER(title)                                                                            \
+    ControlTemplate{header::Logo, ControlKind::Picture, art::Logo, 0, 0, 114, 22, Style::Notify},              \
+        ControlTemplate{header::Title, ControlKind::Static, title, 118, 5, 140, 14,                            \
+                        Style::Centre | Style::Large | Style::VCentre},                                       \
+        ControlTemplate{header::Thermometer, ControlKind::OwnerButton, "       ", 264, 0, 57, 22,             \
+                        Style::Disabled},                                                                      \
+        ControlTemplate{header::ClockButton, ControlKind::OwnerButton, "       ", 321, 0, 69, 22,             \
+                        Style::Disabled},                                                                      \
+        ControlTemplate{header::Lamp, ControlKind::OwnerButton, "", 390, 0, 23, 22, Style::Disabled},          \
+        ControlTemplate{header::Keyboard, ControlKind::OwnerButton, "", 413, 0, 23, 22},                        \
+        ControlTemplate{header::Return, ControlKind::OwnerButton, "", 436, 0, 23, 22},                         \
+        ControlTemplate{header::Temperature, ControlKind::Static, "R.T.", 289, 7, 27, 13,                      \
+                        Style::Transparent | Style::VCentre},                                                  \
+        ControlTemplate{header::Time, ControlKind::Static, "00:00:00", 348, 7, 39, 13,                         \
+                        Style::Transparent | Style::VCentre},                                                  \
+        ControlTemplate {                                                                                      \
+        header::Rule, ControlKind::Picture, art::BlueRule, 0, 24, 457, 1, Style::None                          \
+    }

@@ -1,0 +1,85 @@
+#include "app/analyzerapp.h"
+
+#include "charts/chartcontext.h"
+#include "core/mainmenudlg.h"
+#include "platform/automation.h"
+#include "platform/dialog.h"
+#include "platform/messagebox.h"
+#include "platform/stdiofront.h"
+#include "print/printdocument.h"
+
+#include <ctime>
+
+namespace {
+std::int64_t startOf(const AppOptions& o) {
+    return o.startSeconds ? *o.startSeconds : static_cast<std::int64_t>(std::time(nullptr));
+}
+} // namespace
+
+AnalyzerApp::AnalyzerApp(const AppOptions& options)
+    : m_options(options), m_clock(options.timeMode, startOf(options)), m_timers(m_clock), m_sound(m_clock),
+      m_ui{m_clock, m_timers, m_windows, m_sound, m_printer} {
+    // A host clock that starts at a given moment keeps running from it.
+    if (options.timeMode == TimeMode::Host && options.startSeconds)
+        m_clock.setOffsetSeconds(*options.startSeconds - static_cast<std::int64_t>(std::time(nullptr)));
+    if (options.automation != AppOptions::Front::None) {
+        m_automation = std::make_unique<AutomationEngine>(m_ui);
+        m_automation->setQuitHandler([this] { quitWithoutPrompts(); });
+        if (options.automation == AppOptions::Front::Stdio)
+            m_stdio = std::make_unique<StdioFront>(*m_automation);
+    }
+}
+
+AnalyzerApp::~AnalyzerApp() {
+    m_clock.shutdown();
+}
+
+void AnalyzerApp::fillDefaults() {
+    m_session.abortRequested = 0;
+    m_state.fillDefaults();
+    auto makeChart = [](ChartKind kind) {
+        auto chart = std::make_unique<ChartContext>();
+        chart->kind = kind;
+        chart->ConfigureScreenStyle();
+        return chart;
+    };
+    m_reactionChart = makeChart(ReactionKind);
+    m_qcChart = makeChart(QcKind);
+    m_calibrationChart = makeChart(CalibrationKind);
+    m_printDocument = std::make_unique<PrintDocument>();
+}
+
+bool AnalyzerApp::initInstance() {
+    fillDefaults();
+    if (m_automation) {
+        m_automation->start();
+        if (m_stdio)
+            m_stdio->start();
+    }
+    MainMenuDlg menu(*this);
+    menu.doModal();
+    return false;
+}
+
+int AnalyzerApp::exitInstance() {
+    if (m_automation)
+        m_automation->programExiting();
+    endMeasurements(m_session);
+    m_clock.shutdown();
+    m_reactionChart.reset();
+    m_qcChart.reset();
+    m_calibrationChart.reset();
+    m_printDocument.reset();
+    return 0;
+}
+
+void AnalyzerApp::quitWithoutPrompts() {
+    m_ui.quitting = true;
+    const auto stack = m_windows.stack();
+    for (auto it = stack.rbegin(); it != stack.rend(); ++it) {
+        if (auto* box = dynamic_cast<MessageBoxDlg*>(it->second))
+            box->done(box->closeResult() ? box->closeResult() : IDNO);
+        else if (auto* dialog = dynamic_cast<Dialog*>(it->second))
+            dialog->done(IDCANCEL);
+    }
+}

@@ -1,0 +1,72 @@
+#pragma once
+#include "core/appstate.h"
+#include "measure/testsession.h"
+#include "platform/application.h"
+#include "platform/clock.h"
+#include "platform/printer.h"
+#include "platform/sound.h"
+#include "platform/timerservice.h"
+#include "platform/uicontext.h"
+#include "platform/windowregistry.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+class AutomationEngine;
+class ChartContext;
+class PrintDocument;
+class StdioFront;
+
+struct AppOptions {
+    enum class Front { None, Stdio, InProcess };
+    bool fullscreen = false;
+    Front automation = Front::None;
+    TimeMode timeMode = TimeMode::Host;
+    std::optional<std::int64_t> startSeconds; // virtual start, POSIX seconds
+};
+
+// The program: its state, its services and the long-lived chart and print objects. It runs
+// the main menu modally; when that closes, the program ends.
+class AnalyzerApp : public Application {
+public:
+    explicit AnalyzerApp(const AppOptions& options);
+    ~AnalyzerApp() override;
+
+    UiContext& ui() { return m_ui; }
+    AppState& state() { return m_state; }
+    TestSession& session() { return m_session; }
+    Clock& clock() { return m_clock; }
+    ChartContext* reactionChart() const { return m_reactionChart.get(); }
+    ChartContext* qcChart() const { return m_qcChart.get(); }
+    ChartContext* calibrationChart() const { return m_calibrationChart.get(); }
+    PrintDocument* printDocument() const { return m_printDocument.get(); }
+    AutomationEngine* automation() const { return m_automation.get(); }
+    bool fullscreen() const { return m_options.fullscreen; }
+
+    // Ends the program as Power Off would, without its prompts.
+    void quitWithoutPrompts();
+
+protected:
+    bool initInstance() override;
+    int exitInstance() override;
+
+private:
+    void fillDefaults();
+
+    AppOptions m_options;
+    Clock m_clock;
+    TimerService m_timers;
+    WindowRegistry m_windows;
+    SoundService m_sound;
+    PrinterService m_printer;
+    UiContext m_ui;
+    AppState m_state;
+    TestSession m_session;
+    std::unique_ptr<ChartContext> m_reactionChart;
+    std::unique_ptr<ChartContext> m_qcChart;
+    std::unique_ptr<ChartContext> m_calibrationChart;
+    std::unique_ptr<PrintDocument> m_printDocument;
+    std::unique_ptr<AutomationEngine> m_automation;
+    std::unique_ptr<StdioFront> m_stdio;
+};

@@ -1,0 +1,28 @@
+#include "app/analyzerapp.h"
+#include "app/commandline.h"
+#include "app/appstyle.h"
+
+#include <QApplication>
+#include <QScreen>
+#include <cstdio>
+#include <cstdlib>
+
+int main(int argc, char** argv) {
+    const CommandLine line = parseCommandLine(std::vector<std::string>(argv, argv + argc));
+    if (line.help) {
+        std::fputs(commandLineHelp().c_str(), stdout);
+        return 0;
+    }
+    if (!line.error.empty()) {
+        std::fprintf(stderr, "quorin: %s\n%s", line.error.c_str(), commandLineHelp().c_str());
+        return 2;
+    }
+    // The idle moments the automation interface waits for are those of Qt's own event loop.
+    setenv("QT_NO_GLIB", "1", 1);
+    if (line.options.fullscreen)
+        prepareKioskScaling(argc, argv);
+    QApplication app(argc, argv);
+    applyAppStyle(app);
+    AnalyzerApp analyzer(line.options);
+    return analyzer.run();
+}

@@ -1,0 +1,56 @@
+#include "core/mainmenudlg.h"
+
+#include "app/analyzerapp.h"
+#include "core/promptdlg.h"
+#include "core/startupprogressdlg.h"
+#include "dialogs/startup.h"
+#include "measure/testrundlg.h"
+#include "tests/selecttestdlg.h"
+
+namespace {
+constexpr int kPushButtons[] = {mainmenu::TestButton, mainmenu::RecordButton, mainmenu::SystemButton,
+                                mainmenu::PowerOffButton};
+}
+
+MainMenuDlg::MainMenuDlg(AnalyzerApp& app) : Dialog(kMainMenuTemplate, app.ui()), m_app(app) {
+    bind(mainmenu::TestButton, Notify::Clicked, [this] { test(); });
+    bind(mainmenu::TestPicture, Notify::Clicked, [this] { test(); });
+    // RECORD and SYSTEM open their screens once those exist.
+    bind(mainmenu::RecordButton, Notify::Clicked, [] {});
+    bind(mainmenu::RecordPicture, Notify::Clicked, [] {});
+    bind(mainmenu::SystemButton, Notify::Clicked, [] {});
+    bind(mainmenu::SystemPicture, Notify::Clicked, [] {});
+    bind(mainmenu::PowerOffButton, Notify::Clicked, [this] { powerOff(); });
+    bind(mainmenu::PowerOffPicture, Notify::Clicked, [this] { powerOff(); });
+    onTimer([this](int id) {
+        if (id != mainmenu::StartTimer)
+            return;
+        killTimer(mainmenu::StartTimer);
+        StartupProgressDlg progress(ui());
+        progress.doModal();
+        for (int button : kPushButtons)
+            enable(button, true);
+    });
+}
+
+void MainMenuDlg::onInitDialog() {
+    startTimer(mainmenu::StartTimer, 100);
+    for (int button : kPushButtons)
+        enable(button, false);
+}
+
+void MainMenuDlg::test() {
+    SelectTestDlg select(m_app);
+    if (select.doModal() != IDOK)
+        return;
+    TestRunDlg run(m_app);
+    run.doModal();
+}
+
+void MainMenuDlg::powerOff() {
+    if (messageBox("Sure to power off?", Buttons::YesNo) != IDYES)
+        return;
+    PromptDlg prompt(ui());
+    prompt.doModal();
+    endDialog(IDCANCEL);
+}

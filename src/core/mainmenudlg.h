@@ -1,0 +1,21 @@
+#pragma once
+#include "platform/dialog.h"
+
+class AnalyzerApp;
+
+// The main menu: TEST, RECORD, SYSTEM and Power Off. On opening it runs the self-test; its
+// hidden push buttons are enabled once that has finished.
+class MainMenuDlg : public Dialog {
+    Q_OBJECT
+public:
+    explicit MainMenuDlg(AnalyzerApp& app);
+
+protected:
+    void onInitDialog() override;
+
+private:
+    void test();
+    void powerOff();
+
+    AnalyzerApp& m_app;
+};

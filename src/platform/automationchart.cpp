@@ -1,0 +1,6 @@
+#include "charts/chartcontext.h"
+#include "platform/automation.h"
+
+#include <QJsonArray>
+
+QJsonObject describeChart(const ChartContext&) { return QJsonObject{}; }

@@ -1,0 +1,127 @@
+#include "platform/clock.h"
+
+#include <ctime>
+#include <thread>
+
+Clock::Clock(TimeMode mode, std::int64_t startSeconds)
+    : m_mode(mode), m_startSeconds(startSeconds), m_hostStart(std::chrono::steady_clock::now()) {}
+
+std::int64_t Clock::elapsedMs() const {
+    if (m_mode == TimeMode::Virtual) {
+        std::lock_guard lock(m_mutex);
+        return m_virtualNow;
+    }
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - m_hostStart)
+        .count();
+}
+
+std::int64_t Clock::nowSeconds() const {
+    std::lock_guard lock(m_mutex);
+    if (m_mode == TimeMode::Virtual)
+        return m_startSeconds + m_virtualNow / 1000 + m_offsetSeconds;
+    return static_cast<std::int64_t>(std::time(nullptr)) + m_offsetSeconds;
+}
+
+std::int64_t Clock::offsetSeconds() const {
+    std::lock_guard lock(m_mutex);
+    return m_offsetSeconds;
+}
+
+void Clock::setOffsetSeconds(std::int64_t offset) {
+    std::lock_guard lock(m_mutex);
+    m_offsetSeconds = offset;
+}
+
+void Clock::pause(int ms) {
+    if (ms <= 0)
+        return;
+    if (m_mode == TimeMode::Host) {
+        std::unique_lock lock(m_mutex);
+        m_wake.wait_for(lock, std::chrono::milliseconds(ms), [this] { return m_shutdown; });
+        return;
+    }
+    std::unique_lock lock(m_mutex);
+    const std::int64_t target = m_virtualNow + ms;
+    settleLocked(lock);
+    while (!m_shutdown && !m_deadlines.empty() && *m_deadlines.begin() <= target) {
+        m_virtualNow = std::max(m_virtualNow, *m_deadlines.begin());
+        m_wake.notify_all();
+        settleLocked(lock);
+    }
+    m_virtualNow = std::max(m_virtualNow, target);
+}
+
+void Clock::registerWorker() {
+    std::lock_guard lock(m_mutex);
+    ++m_workers;
+    ++m_running;
+}
+
+void Clock::workerFinished() {
+    std::lock_guard lock(m_mutex);
+    --m_workers;
+    --m_running;
+    m_settled.notify_all();
+}
+
+void Clock::workerSleep(int ms) {
+    std::unique_lock lock(m_mutex);
+    if (m_shutdown)
+        return;
+    if (m_mode == TimeMode::Host) {
+        m_wake.wait_for(lock, std::chrono::milliseconds(ms), [this] { return m_shutdown; });
+        return;
+    }
+    const std::int64_t deadline = m_virtualNow + ms;
+    auto entry = m_deadlines.insert(deadline);
+    --m_running;
+    m_settled.notify_all();
+    m_wake.wait(lock, [&] { return m_shutdown || m_virtualNow >= deadline; });
+    m_deadlines.erase(entry);
+    ++m_running;
+}
+
+std::optional<std::int64_t> Clock::nextWorkerDeadline() const {
+    std::lock_guard lock(m_mutex);
+    if (m_deadlines.empty())
+        return std::nullopt;
+    return *m_deadlines.begin();
+}
+
+void Clock::advanceTo(std::int64_t t) {
+    std::unique_lock lock(m_mutex);
+    if (t > m_virtualNow)
+        m_virtualNow = t;
+    m_wake.notify_all();
+    settleLocked(lock);
+}
+
+void Clock::settle() {
+    std::unique_lock lock(m_mutex);
+    settleLocked(lock);
+}
+
+void Clock::settleLocked(std::unique_lock<std::mutex>& lock) {
+    if (m_mode != TimeMode::Virtual)
+        return;
+    // A woken sleeper leaves the deadline set only once it runs, so wait for both.
+    m_settled.wait(lock, [this] {
+        if (m_shutdown)
+            return true;
+        if (m_running > 0)
+            return false;
+        return m_deadlines.empty() || *m_deadlines.begin() > m_virtualNow;
+    });
+}
+
+void Clock::shutdown() {
+    std::unique_lock lock(m_mutex);
+    m_shutdown = true;
+    m_wake.notify_all();
+    m_settled.wait_for(lock, std::chrono::seconds(3), [this] { return m_workers == 0; });
+}
+
+int Clock::workerCount() const {
+    std::lock_guard lock(m_mutex);
+    return m_workers;
+}

@@ -1,0 +1,279 @@
+#include "platform/imagecanvas.h"
+
+#include <QFontMetrics>
+#include <QPaintDevice>
+#include <QPainter>
+#include <QString>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+constexpr int StockCharacterHeight = 12;
+
+QRgb toQRgb(Colour c) { return qRgb(redOf(c), greenOf(c), blueOf(c)); }
+QColor toQColor(Colour c) { return QColor(redOf(c), greenOf(c), blueOf(c)); }
+Colour fromQRgb(QRgb c) { return rgb(qRed(c), qGreen(c), qBlue(c)); }
+
+// The nearer of black and white.
+Colour reducedToMono(Colour c) {
+    const int r = redOf(c);
+    const int g = greenOf(c);
+    const int b = blueOf(c);
+    const int toBlack = r * r + g * g + b * b;
+    const int toWhite = (255 - r) * (255 - r) + (255 - g) * (255 - g) + (255 - b) * (255 - b);
+    return toWhite < toBlack ? White : Black;
+}
+
+QRect toQRect(const Rect& r) { return QRect(r.left, r.top, r.width(), r.height()); }
+
+int qtAlignment(TextFormat format) {
+    int flags = (format & TextHCentre) ? Qt::AlignHCenter : Qt::AlignLeft;
+    if (format & TextVCentre) {
+        flags |= Qt::AlignVCenter | Qt::TextSingleLine;
+    } else {
+        flags |= Qt::AlignTop;
+    }
+    if ((format & TextWordWrap) && !(format & TextVCentre)) {
+        flags |= Qt::TextWordWrap;
+    }
+    return flags;
+}
+
+// Draws a text the way the surface's state says: colour, background mode, clipping to the
+// rectangle unless told otherwise, always within the drawable area.
+void paintText(QPainter& painter, const QFont& font, const std::string& text, const Rect& rect,
+               TextFormat format, const Rect& drawable, Colour textColour, TextBackground background,
+               Colour backgroundColour) {
+    const Rect clip = (format & TextNoClip) ? drawable : drawable.intersected(rect);
+    if (clip.isEmpty()) {
+        return;
+    }
+    painter.save();
+    painter.setClipRect(toQRect(clip), Qt::IntersectClip);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setRenderHint(QPainter::TextAntialiasing, false);
+    painter.setFont(font);
+    painter.setPen(toQColor(textColour));
+    if (background == OpaqueTextBackground) {
+        painter.setBackgroundMode(Qt::OpaqueMode);
+        painter.setBackground(toQColor(backgroundColour));
+    } else {
+        painter.setBackgroundMode(Qt::TransparentMode);
+    }
+    painter.drawText(toQRect(rect), qtAlignment(format), QString::fromStdString(text));
+    painter.restore();
+}
+
+Rect textRect(const QFontMetrics& metrics, const std::string& text, const Rect& rect, TextFormat format) {
+    int flags = Qt::AlignLeft | Qt::AlignTop;
+    if (format & TextVCentre) {
+        flags |= Qt::TextSingleLine;
+    } else if (format & TextWordWrap) {
+        flags |= Qt::TextWordWrap;
+    }
+    const QRect box = metrics.boundingRect(QRect(rect.left, rect.top, std::max(0, rect.width()), 1 << 20), flags,
+                                           QString::fromStdString(text));
+    return Rect{rect.left, rect.top, rect.left + box.width(), rect.top + box.height()};
+}
+
+TextMetrics metricsOf(const QFont& font, QPaintDevice* device) {
+    const QFontMetrics m(font, device);
+    return TextMetrics{m.averageCharWidth(), m.height()};
+}
+
+// Qt copies an ImageCanvas's pixels directly; anything else goes pixel by pixel.
+const ImageCanvas* asImage(const Canvas& canvas) { return dynamic_cast<const ImageCanvas*>(&canvas); }
+
+} // namespace
+
+QFont qtFontFor(const FontSpec& spec, QPaintDevice* device) {
+    QString family = QString::fromStdString(spec.face);
+    if (family.isEmpty() || family.compare(QLatin1String("Tahoma"), Qt::CaseInsensitive) == 0 ||
+        family.compare(QLatin1String("System"), Qt::CaseInsensitive) == 0) {
+        family = QStringLiteral("DejaVu Sans");
+    }
+    QFont font(family);
+    font.setStyleStrategy(QFont::NoAntialias);
+    const int weight = spec.weight <= 0 ? 400 : std::clamp(spec.weight, 1, 1000);
+    font.setWeight(static_cast<QFont::Weight>(weight));
+    if (spec.height == 0) {
+        font.setPixelSize(StockCharacterHeight);
+    } else if (spec.height < 0) {
+        font.setPixelSize(-spec.height);
+    } else {
+        // A cell height: the largest pixel size whose ascent plus descent fits it.
+        const int cell = spec.height;
+        int size = std::max(1, cell * 6 / 7);
+        font.setPixelSize(size);
+        while (size > 1 && QFontMetrics(font, device).height() > cell) {
+            font.setPixelSize(--size);
+        }
+        while (true) {
+            font.setPixelSize(size + 1);
+            if (QFontMetrics(font, device).height() > cell) {
+                font.setPixelSize(size);
+                break;
+            }
+            ++size;
+        }
+    }
+    return font;
+}
+
+// ImageCanvas
+
+ImageCanvas::ImageCanvas(int width, int height, PixelFormat format, int pixelsPerInch)
+    : m_image(std::max(0, width), std::max(0, height), QImage::Format_RGB32), m_format(format),
+      m_pixelsPerInch(pixelsPerInch) {
+    const int dotsPerMetre = static_cast<int>(pixelsPerInch / 0.0254 + 0.5);
+    m_image.setDotsPerMeterX(dotsPerMetre);
+    m_image.setDotsPerMeterY(dotsPerMetre);
+    m_image.fill(Qt::black);
+    fontChanged();
+}
+
+Colour ImageCanvas::stored(Colour colour) const {
+    return m_format == PixelFormat::Mono ? reducedToMono(colour) : colour;
+}
+
+Colour ImageCanvas::pixel(int x, int y) const {
+    if (x < 0 || y < 0 || x >= m_image.width() || y >= m_image.height()) {
+        return InvalidColour;
+    }
+    return fromQRgb(reinterpret_cast<const QRgb*>(m_image.constScanLine(y))[x]);
+}
+
+void ImageCanvas::fillSpan(int y, int x1, int x2, Colour colour) {
+    QRgb* row = reinterpret_cast<QRgb*>(m_image.scanLine(y));
+    std::fill(row + x1, row + x2, toQRgb(stored(colour)));
+}
+
+void ImageCanvas::fillRect(const Rect& rect, Colour colour) {
+    const Rect r = rect.intersected(drawableArea());
+    const QRgb value = toQRgb(stored(colour));
+    for (int y = r.top; y < r.bottom; ++y) {
+        QRgb* row = reinterpret_cast<QRgb*>(m_image.scanLine(y));
+        std::fill(row + r.left, row + r.right, value);
+    }
+}
+
+void ImageCanvas::copyArea(const Canvas& source, const Rect& sourceArea, int dstX, int dstY) {
+    const ImageCanvas* image = asImage(source);
+    if (!image) {
+        RasterCanvas::copyArea(source, sourceArea, dstX, dstY);
+        return;
+    }
+    // The destination rectangle, limited to what both surfaces hold.
+    const Rect src = sourceArea.intersected(Rect{0, 0, image->width(), image->height()});
+    const int offsetX = dstX - sourceArea.left;
+    const int offsetY = dstY - sourceArea.top;
+    const Rect dst =
+        Rect{src.left + offsetX, src.top + offsetY, src.right + offsetX, src.bottom + offsetY}.intersected(
+            drawableArea());
+    if (dst.isEmpty()) {
+        return;
+    }
+    // Copying within one image: read from a copy so overlapping areas come out whole.
+    QImage snapshot;
+    const QImage* from = &image->m_image;
+    if (image == this) {
+        snapshot = m_image.copy();
+        from = &snapshot;
+    }
+    const bool reduce = m_format == PixelFormat::Mono && image->m_format != PixelFormat::Mono;
+    for (int y = dst.top; y < dst.bottom; ++y) {
+        const QRgb* in = reinterpret_cast<const QRgb*>(from->constScanLine(y - offsetY)) + (dst.left - offsetX);
+        QRgb* out = reinterpret_cast<QRgb*>(m_image.scanLine(y)) + dst.left;
+        if (reduce) {
+            for (int x = 0; x < dst.width(); ++x) {
+                out[x] = toQRgb(reducedToMono(fromQRgb(in[x])));
+            }
+        } else {
+            std::memcpy(out, in, static_cast<std::size_t>(dst.width()) * sizeof(QRgb));
+        }
+    }
+}
+
+TextMetrics ImageCanvas::textMetrics() const { return m_metrics; }
+
+Rect ImageCanvas::measureTextRect(const std::string& text, const Rect& rect, TextFormat format) const {
+    return textRect(QFontMetrics(m_font, const_cast<QImage*>(&m_image)), text, rect, format);
+}
+
+std::unique_ptr<Canvas> ImageCanvas::createCompatible(int width, int height) const {
+    return std::make_unique<ImageCanvas>(width, height, m_format, m_pixelsPerInch);
+}
+
+void ImageCanvas::renderText(const std::string& text, const Rect& rect, TextFormat format) {
+    if (m_image.isNull()) {
+        return;
+    }
+    QPainter painter(&m_image);
+    paintText(painter, m_font, text, rect, format, drawableArea(), stored(textColour()), textBackground(),
+              stored(backgroundColour()));
+}
+
+void ImageCanvas::fontChanged() {
+    m_font = qtFontFor(font(), &m_image);
+    m_metrics = metricsOf(m_font, &m_image);
+}
+
+// PainterCanvas
+
+PainterCanvas::PainterCanvas(QPainter& painter)
+    : m_painter(painter), m_width(painter.device() ? painter.device()->width() : 0),
+      m_height(painter.device() ? painter.device()->height() : 0),
+      m_pixelsPerInchX(painter.device() ? painter.device()->logicalDpiX() : 96),
+      m_pixelsPerInchY(painter.device() ? painter.device()->logicalDpiY() : 96) {
+    m_font = qtFontFor(font(), m_painter.device());
+}
+
+void PainterCanvas::fillSpan(int y, int x1, int x2, Colour colour) {
+    m_painter.fillRect(QRect(x1, y, x2 - x1, 1), toQColor(colour));
+}
+
+void PainterCanvas::fillRect(const Rect& rect, Colour colour) {
+    const Rect r = rect.intersected(drawableArea());
+    if (!r.isEmpty()) {
+        m_painter.fillRect(toQRect(r), toQColor(colour));
+    }
+}
+
+void PainterCanvas::copyArea(const Canvas& source, const Rect& sourceArea, int dstX, int dstY) {
+    const ImageCanvas* image = asImage(source);
+    if (!image) {
+        RasterCanvas::copyArea(source, sourceArea, dstX, dstY);
+        return;
+    }
+    const Rect src = sourceArea.intersected(Rect{0, 0, image->width(), image->height()});
+    if (src.isEmpty()) {
+        return;
+    }
+    const Rect area = drawableArea();
+    m_painter.save();
+    m_painter.setClipRect(toQRect(area), Qt::IntersectClip);
+    m_painter.setCompositionMode(QPainter::CompositionMode_Source);
+    m_painter.drawImage(QPoint(dstX + (src.left - sourceArea.left), dstY + (src.top - sourceArea.top)),
+                        image->image(), toQRect(src));
+    m_painter.restore();
+}
+
+TextMetrics PainterCanvas::textMetrics() const { return metricsOf(m_font, m_painter.device()); }
+
+Rect PainterCanvas::measureTextRect(const std::string& text, const Rect& rect, TextFormat format) const {
+    return textRect(QFontMetrics(m_font, m_painter.device()), text, rect, format);
+}
+
+std::unique_ptr<Canvas> PainterCanvas::createCompatible(int width, int height) const {
+    return std::make_unique<ImageCanvas>(width, height, PixelFormat::Rgb32, m_pixelsPerInchX);
+}
+
+void PainterCanvas::renderText(const std::string& text, const Rect& rect, TextFormat format) {
+    paintText(m_painter, m_font, text, rect, format, drawableArea(), textColour(), textBackground(),
+              backgroundColour());
+}
+
+void PainterCanvas::fontChanged() { m_font = qtFontFor(font(), m_painter.device()); }

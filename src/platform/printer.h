@@ -1,0 +1,19 @@
+#pragma once
+#include <string>
+
+// The default printer, found without a dialog. The automation interface may replace it with
+// no printer at all or with a printer that writes each document to a PDF file.
+class PrinterService {
+public:
+    enum class Mode { System, None, Pdf };
+    void setMode(Mode mode, std::string pdfPath = {});
+    Mode mode() const { return m_mode; }
+    const std::string& pdfPath() const { return m_pdfPath; }
+    // Name of the default printer; empty when there is none.
+    std::string defaultPrinterName() const;
+    bool hasDefaultPrinter() const;
+
+private:
+    Mode m_mode = Mode::System;
+    std::string m_pdfPath;
+};

@@ -1,0 +1,51 @@
+#include "platform/sound.h"
+
+#include "platform/clock.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+#include <canberra.h>
+
+SoundService::SoundService(Clock& clock) : m_clock(clock) {}
+
+SoundService::~SoundService() {
+    if (m_context)
+        ca_context_destroy(static_cast<ca_context*>(m_context));
+}
+
+std::string SoundService::fallbackFile(const std::string& name) {
+    // The event-sound service reads files, not resources: keep a copy in the temp folder.
+    const QString resource = QStringLiteral(":/sound/%1.wav").arg(QString::fromStdString(name));
+    const QString path = QDir(QStandardPaths::writableLocation(QStandardPaths::TempLocation))
+                             .filePath(QStringLiteral("quorin-%1.wav").arg(QString::fromStdString(name)));
+    if (!QFile::exists(path))
+        QFile::copy(resource, path);
+    return path.toStdString();
+}
+
+void SoundService::play(const std::string& name, const std::string& eventId) {
+    {
+        std::lock_guard lock(m_mutex);
+        m_played.push_back({m_clock.elapsedMs(), name});
+    }
+    if (m_contextFailed)
+        return;
+    if (!m_context) {
+        ca_context* ctx = nullptr;
+        if (ca_context_create(&ctx) != CA_SUCCESS) {
+            m_contextFailed = true;
+            return;
+        }
+        m_context = ctx;
+    }
+    const std::string file = fallbackFile(name);
+    // Asynchronous; failure (no device, no sound theme) is silent by design.
+    ca_context_play(static_cast<ca_context*>(m_context), 0, CA_PROP_EVENT_ID, eventId.c_str(),
+                    CA_PROP_MEDIA_FILENAME, file.c_str(), CA_PROP_CANBERRA_CACHE_CONTROL, "volatile", nullptr);
+}
+
+std::vector<SoundService::Played> SoundService::played() const {
+    std::lock_guard lock(m_mutex);
+    return m_played;
+}

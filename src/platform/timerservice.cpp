@@ -1,0 +1,81 @@
+#include "platform/timerservice.h"
+
+#include <QTimer>
+
+TimerService::TimerService(Clock& clock) : m_clock(clock) {}
+TimerService::~TimerService() = default;
+
+void TimerService::start(WindowHandle owner, int id, int periodMs, std::function<void(int)> fire) {
+    kill(owner, id);
+    Entry& e = m_timers[{owner, id}];
+    e.periodMs = std::max(1, periodMs);
+    e.fire = std::move(fire);
+    e.order = m_nextOrder++;
+    if (m_clock.isVirtual()) {
+        e.due = m_clock.elapsedMs() + e.periodMs;
+        return;
+    }
+    e.timer = std::make_unique<QTimer>();
+    e.timer->setInterval(e.periodMs);
+    const Key key{owner, id};
+    connect(e.timer.get(), &QTimer::timeout, this, [this, key] {
+        auto it = m_timers.find(key);
+        if (it == m_timers.end())
+            return;
+        auto fire = it->second.fire; // the handler may kill its own timer
+        fire(key.second);
+    });
+    e.timer->start();
+}
+
+void TimerService::kill(WindowHandle owner, int id) {
+    auto it = m_timers.find({owner, id});
+    if (it == m_timers.end())
+        return;
+    if (it->second.timer) {
+        it->second.timer->stop();
+        it->second.timer.release()->deleteLater(); // may be inside its own timeout
+    }
+    m_timers.erase(it);
+}
+
+void TimerService::killAll(WindowHandle owner) {
+    for (auto it = m_timers.begin(); it != m_timers.end();) {
+        auto next = std::next(it);
+        if (it->first.first == owner)
+            kill(it->first.first, it->first.second);
+        it = next;
+    }
+}
+
+bool TimerService::isRunning(WindowHandle owner, int id) const { return m_timers.count({owner, id}) != 0; }
+
+std::optional<std::int64_t> TimerService::nextDue() const {
+    std::optional<std::int64_t> best;
+    for (const auto& [key, e] : m_timers)
+        if (!best || e.due < *best)
+            best = e.due;
+    return best;
+}
+
+bool TimerService::fireNextDue() {
+    const std::int64_t now = m_clock.elapsedMs();
+    auto best = m_timers.end();
+    for (auto it = m_timers.begin(); it != m_timers.end(); ++it) {
+        if (it->second.due > now)
+            continue;
+        if (best == m_timers.end() || it->second.due < best->second.due ||
+            (it->second.due == best->second.due && it->second.order < best->second.order))
+            best = it;
+    }
+    if (best == m_timers.end())
+        return false;
+    Entry& e = best->second;
+    e.due += e.periodMs;
+    if (e.due <= now) // a tick missed while the program was held comes once, not many times
+        e.due = now + e.periodMs;
+    const Key key = best->first;
+    auto fire = e.fire;
+    fire(key.second);
+    return true;
+}

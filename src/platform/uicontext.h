@@ -1,0 +1,18 @@
+#pragma once
+
+class Clock;
+class TimerService;
+class WindowRegistry;
+class SoundService;
+class PrinterService;
+
+// The platform services every screen works through. The application owns them and hands
+// this bundle to each screen it opens, so a test builds exactly the services it needs.
+struct UiContext {
+    Clock& clock;
+    TimerService& timers;
+    WindowRegistry& windows;
+    SoundService& sound;
+    PrinterService& printer;
+    bool quitting = false; // set when the program is ending: modal runs and prompts return at once
+};

@@ -1,0 +1,65 @@
+#include "widgets/screenheader.h"
+
+#include "platform/clock.h"
+#include "platform/dialog.h"
+#include "resource.h"
+#include "widgets/aboutdlg.h"
+
+#include <cstdio>
+#include <ctime>
+
+ScreenHeader::ScreenHeader(Dialog& dialog, ReturnButton returnButton, LogoClick logoClick, Captions captions)
+    : m_dialog(dialog), m_return(returnButton), m_logo(logoClick), m_captions(captions) {}
+
+ScreenHeader::~ScreenHeader() = default;
+
+void ScreenHeader::setUp() {
+    const std::string blanks = m_captions == Captions::Blanks ? "       " : "";
+    m_dialog.setText(header::Keyboard, "");
+    m_dialog.setText(header::Return, "");
+    m_dialog.setText(header::Lamp, "");
+    m_dialog.setText(header::ClockButton, blanks);
+    m_dialog.setText(header::Thermometer, blanks);
+    const bool returnEnabled = m_return == ReturnButton::Enabled;
+    const std::pair<int, int> faces[] = {{header::Keyboard, art::KeyboardIcon},
+                                         {header::Lamp, art::LampIcon},
+                                         {header::Thermometer, art::ThermometerIcon},
+                                         {header::ClockButton, art::ClockIcon},
+                                         {header::Return, returnEnabled ? art::ReturnIcon : art::ReturnIconGrey}};
+    for (std::size_t i = 0; i < std::size(faces); ++i) {
+        m_buttons[i] = std::make_unique<BitmapButton>(m_dialog, faces[i].first);
+        m_buttons[i]->assignIcon(faces[i].second, 32, 32);
+        m_buttons[i]->setFlatLook(BitmapButton::Look::Raised, BitmapButton::Repaint::Yes);
+    }
+    m_dialog.enable(header::Lamp, false);
+    m_dialog.enable(header::ClockButton, false);
+    m_dialog.enable(header::Thermometer, false);
+    m_dialog.enable(header::Return, returnEnabled);
+    m_dialog.enable(header::Logo, m_logo == LogoClick::About);
+    m_dialog.bind(header::Keyboard, Notify::Clicked, [] {});
+    if (returnEnabled)
+        m_dialog.bind(header::Return, Notify::Clicked, [this] { m_dialog.endDialog(IDCANCEL); });
+    if (m_logo == LogoClick::About)
+        m_dialog.bind(header::Logo, Notify::Clicked, [this] {
+            AboutDlg about(m_dialog.ui());
+            about.doModal();
+        });
+    m_dialog.setText(header::Temperature, "R.T.");
+    tickTimeOnly();
+}
+
+void ScreenHeader::startClock() { m_dialog.startTimer(header::ClockTimer, 100); }
+
+void ScreenHeader::tick() {
+    tickTimeOnly();
+    m_dialog.setText(header::Temperature, "R.T.");
+}
+
+void ScreenHeader::tickTimeOnly() {
+    const std::time_t now = static_cast<std::time_t>(m_dialog.ui().clock.nowSeconds());
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d:%02d:%02d", local.tm_hour, local.tm_min, local.tm_sec);
+    m_dialog.setText(header::Time, text);
+}

@@ -1,0 +1,36 @@
+#pragma once
+#include "widgets/bitmapbutton.h"
+
+#include <array>
+#include <memory>
+
+class Dialog;
+
+// The common header of a full screen: logo (opens the About box), title, temperature field,
+// clock, status buttons and the return button. The screen starts the header timer at the end
+// of its set-up and calls tick() from its timer handling.
+class ScreenHeader {
+public:
+    enum class ReturnButton { Enabled, Disabled };
+    enum class LogoClick { About, None };
+    enum class Captions { Blanks, Empty };
+
+    ScreenHeader(Dialog& dialog, ReturnButton returnButton, LogoClick logoClick, Captions captions = Captions::Blanks);
+    ~ScreenHeader();
+
+    // Texts, icons and handlers.
+    void setUp();
+    // Starts timer 1 at 100 ms.
+    void startClock();
+    // Timer 1: the time as "%02d:%02d:%02d" and "R.T.".
+    void tick();
+    // The time text only (screens that set "R.T." once).
+    void tickTimeOnly();
+
+private:
+    Dialog& m_dialog;
+    ReturnButton m_return;
+    LogoClick m_logo;
+    Captions m_captions;
+    std::array<std::unique_ptr<BitmapButton>, 5> m_buttons;
+};
