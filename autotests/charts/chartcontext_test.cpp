@@ -116,7 +116,8 @@ TEST(ChartContext, NewContextAndScreenStyle) {
         const char* yCaption;
         const char* xCaption;
     };
-    for (const Case& c : {Case{ReactionKind, "Abs", "s"}, Case{CalibrationKind, "Abs", "C"}, Case{QcKind, "C", ""}}) {
+    for (const Case& c :
+         {Case{ReactionKind, "Abs", "s"}, Case{CalibrationKind, "Abs", "C"}, Case{QcKind, "C", ""}}) {
         ChartContext styled;
         styled.kind = c.kind;
         styled.ConfigureScreenStyle();
@@ -160,14 +161,12 @@ TEST(ChartContext, MapPointClampsAndSurvivesDegenerateRanges) {
     };
     // Origin (60, 282), plot 370 x 242.
     const Case cases[] = {
-        {0, 5, 0, 0.3f, 0, 0, {60, 161}},
-        {0, 5, 0, 0.3f, 5, 0.3f, {430, 40}},
-        {0, 5, 0, 0.3f, 1, -0.3f, {134, 282}},
-        {0, 5, 0, 0.3f, 2.5f, 0.15f, {245, 100}},
-        {0, 5, 0, 0.3f, -7, 9, {60, 40}},        // clamped to the top-left corner
-        {0, 5, 0, 0.3f, 70, -9, {430, 282}},     // clamped to the bottom-right corner
-        {3, 3, 0, 0.3f, 8, 0, {60, 161}},        // no x range: the origin's x
-        {0, 5, 1, 0, 2.5f, 7, {245, 161}},       // no y range: mid-height
+        {0, 5, 0, 0.3f, 0, 0, {60, 161}},          {0, 5, 0, 0.3f, 5, 0.3f, {430, 40}},
+        {0, 5, 0, 0.3f, 1, -0.3f, {134, 282}},     {0, 5, 0, 0.3f, 2.5f, 0.15f, {245, 100}},
+        {0, 5, 0, 0.3f, -7, 9, {60, 40}},    // clamped to the top-left corner
+        {0, 5, 0, 0.3f, 70, -9, {430, 282}}, // clamped to the bottom-right corner
+        {3, 3, 0, 0.3f, 8, 0, {60, 161}},    // no x range: the origin's x
+        {0, 5, 1, 0, 2.5f, 7, {245, 161}},   // no y range: mid-height
         {0, 0.0005f, 1, 0.0005f, 0, 1, {60, 161}},
     };
     for (const Case& c : cases) {
@@ -244,8 +243,8 @@ TEST_F(ChartFixture, ReactionCurveOfAFiveSecondReading) {
     setUpReaction(chart, 5, 6);
     chart.DrawReactionCurve(target, 1);
 
-    EXPECT_EQ(textsOf(chart), (std::vector<std::string>{"(s)", "(Abs)", "0", "1", "2", "3", "4", "5", "-0.300A",
-                                                        "0.000A", "0.300A"}));
+    EXPECT_EQ(textsOf(chart), (std::vector<std::string>{"(s)", "(Abs)", "0", "1", "2", "3", "4", "5",
+                                                        "-0.300A", "0.000A", "0.300A"}));
     EXPECT_EQ(rectOf(chart, "(s)"), (Rect{445, 285, 475, 301}));
     EXPECT_EQ(rectOf(chart, "(Abs)"), (Rect{12, 19, 60, 31}));
     EXPECT_EQ(rectOf(chart, "0"), (Rect{51, 285, 69, 301}));
@@ -258,8 +257,11 @@ TEST_F(ChartFixture, ReactionCurveOfAFiveSecondReading) {
     EXPECT_EQ(chart.yDivisions, 6);
 
     // The curve runs along the middle line, one marker per reading.
-    const std::vector<DrawnLine> curve{{60, 161, 134, 161}, {134, 161, 208, 161}, {208, 161, 282, 161},
-                                       {282, 161, 356, 161}, {356, 161, 430, 161}};
+    const std::vector<DrawnLine> curve{{60, 161, 134, 161},
+                                       {134, 161, 208, 161},
+                                       {208, 161, 282, 161},
+                                       {282, 161, 356, 161},
+                                       {356, 161, 430, 161}};
     EXPECT_EQ(chart.lastDrawing().lines, curve);
     EXPECT_EQ(chart.drawMarkers, 1);
     // Each line starts inside the marker it leaves, so every marker but the last loses a pixel.

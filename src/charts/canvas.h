@@ -23,9 +23,15 @@ constexpr Colour rgb(int red, int green, int blue) {
     return static_cast<Colour>(red & 0xff) | (static_cast<Colour>(green & 0xff) << 8) |
            (static_cast<Colour>(blue & 0xff) << 16);
 }
-constexpr int redOf(Colour c) { return static_cast<int>(c & 0xff); }
-constexpr int greenOf(Colour c) { return static_cast<int>((c >> 8) & 0xff); }
-constexpr int blueOf(Colour c) { return static_cast<int>((c >> 16) & 0xff); }
+constexpr int redOf(Colour c) {
+    return static_cast<int>(c & 0xff);
+}
+constexpr int greenOf(Colour c) {
+    return static_cast<int>((c >> 8) & 0xff);
+}
+constexpr int blueOf(Colour c) {
+    return static_cast<int>((c >> 16) & 0xff);
+}
 
 constexpr Colour Black = rgb(0, 0, 0);
 constexpr Colour White = rgb(255, 255, 255);
@@ -105,7 +111,9 @@ struct FontSpec {
 };
 
 // The height of a font of the given size in points on a surface of the given resolution.
-constexpr int pointFontHeight(int points, int pixelsPerInch) { return -(points * pixelsPerInch / 72); }
+constexpr int pointFontHeight(int points, int pixelsPerInch) {
+    return -(points * pixelsPerInch / 72);
+}
 
 struct TextMetrics {
     int averageCharWidth = 0;

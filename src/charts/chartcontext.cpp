@@ -112,7 +112,8 @@ void ChartContext::AddQcPoint(std::int32_t date, float value) {
 }
 
 std::span<const ChartPoint> ChartContext::heldPoints() const {
-    return std::span<const ChartPoint>(points.data(), static_cast<std::size_t>(std::clamp(pointCount, 0, MaxPoints)));
+    return std::span<const ChartPoint>(points.data(),
+                                       static_cast<std::size_t>(std::clamp(pointCount, 0, MaxPoints)));
 }
 
 std::span<const QcChartPoint> ChartContext::heldQcPoints() const {
@@ -223,7 +224,8 @@ void ChartContext::PlaceOrigin() {
 
 Canvas& ChartContext::DrawSurface(const Canvas& target) {
     if (!m_drawSurface) {
-        m_drawSurface = target.createCompatible(std::max(0, plotRect.width()), std::max(0, plotRect.height()));
+        m_drawSurface =
+            target.createCompatible(std::max(0, plotRect.width()), std::max(0, plotRect.height()));
     }
     return *m_drawSurface;
 }
@@ -231,7 +233,8 @@ Canvas& ChartContext::DrawSurface(const Canvas& target) {
 Canvas& ChartContext::GridSurface(const Canvas& target, bool* created) {
     const bool make = !m_gridSurface;
     if (make) {
-        m_gridSurface = target.createCompatible(std::max(0, plotRect.width()), std::max(0, plotRect.height()));
+        m_gridSurface =
+            target.createCompatible(std::max(0, plotRect.width()), std::max(0, plotRect.height()));
     }
     if (created) {
         *created = make;
@@ -282,9 +285,10 @@ void ChartContext::DrawArrowedAxes(Canvas& surface, int plotWidth, int plotHeigh
 void ChartContext::DrawAxisCaptions(Canvas& surface, int plotWidth, int plotHeight) const {
     const Rect xBox = MeasureText(xCaption, surface);
     const int tip = originX + plotWidth + 30;
-    surface.drawText(xCaption,
-                     Rect{tip - xBox.width() / 2, originY + 3, tip + xBox.width() / 2, originY + xBox.height() + 7},
-                     TextLeft | TextTop);
+    surface.drawText(
+        xCaption,
+        Rect{tip - xBox.width() / 2, originY + 3, tip + xBox.width() / 2, originY + xBox.height() + 7},
+        TextLeft | TextTop);
     const Rect yBox = MeasureText(yCaption, surface);
     const int level = originY - plotHeight - 15;
     surface.drawText(
@@ -373,9 +377,9 @@ void ChartContext::DrawReactionCurve(Canvas& target, int redraw) {
             const std::string text = formatAbsorbance(value);
             const Rect box = MeasureText(text, surface);
             const int y = originY - (j * h) / yDivisions;
-            surface.drawText(text,
-                             Rect{originX - box.width() - 3, y - box.height() / 2, originX, y + box.height() / 2},
-                             TextLeft | TextTop);
+            surface.drawText(
+                text, Rect{originX - box.width() - 3, y - box.height() / 2, originX, y + box.height() / 2},
+                TextLeft | TextTop);
         }
     }
 

@@ -57,7 +57,8 @@ void RasterCanvas::plotPen(int x, int y, const Rect& area) {
     }
     // A wide pen covers a square of its width around each pixel of the segment.
     const int before = (p.width - 1) / 2;
-    const Rect dot = Rect{x - before, y - before, x - before + p.width, y - before + p.width}.intersected(area);
+    const Rect dot =
+        Rect{x - before, y - before, x - before + p.width, y - before + p.width}.intersected(area);
     for (int row = dot.top; row < dot.bottom; ++row) {
         fillSpan(row, dot.left, dot.right, p.colour);
     }
