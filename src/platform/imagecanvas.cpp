@@ -13,9 +13,15 @@ namespace {
 
 constexpr int StockCharacterHeight = 12;
 
-QRgb toQRgb(Colour c) { return qRgb(redOf(c), greenOf(c), blueOf(c)); }
-QColor toQColor(Colour c) { return QColor(redOf(c), greenOf(c), blueOf(c)); }
-Colour fromQRgb(QRgb c) { return rgb(qRed(c), qGreen(c), qBlue(c)); }
+QRgb toQRgb(Colour c) {
+    return qRgb(redOf(c), greenOf(c), blueOf(c));
+}
+QColor toQColor(Colour c) {
+    return QColor(redOf(c), greenOf(c), blueOf(c));
+}
+Colour fromQRgb(QRgb c) {
+    return rgb(qRed(c), qGreen(c), qBlue(c));
+}
 
 // The nearer of black and white.
 Colour reducedToMono(Colour c) {
@@ -27,7 +33,9 @@ Colour reducedToMono(Colour c) {
     return toWhite < toBlack ? White : Black;
 }
 
-QRect toQRect(const Rect& r) { return QRect(r.left, r.top, r.width(), r.height()); }
+QRect toQRect(const Rect& r) {
+    return QRect(r.left, r.top, r.width(), r.height());
+}
 
 int qtAlignment(TextFormat format) {
     int flags = (format & TextHCentre) ? Qt::AlignHCenter : Qt::AlignLeft;
@@ -74,8 +82,8 @@ Rect textRect(const QFontMetrics& metrics, const std::string& text, const Rect& 
     } else if (format & TextWordWrap) {
         flags |= Qt::TextWordWrap;
     }
-    const QRect box = metrics.boundingRect(QRect(rect.left, rect.top, std::max(0, rect.width()), 1 << 20), flags,
-                                           QString::fromStdString(text));
+    const QRect box = metrics.boundingRect(QRect(rect.left, rect.top, std::max(0, rect.width()), 1 << 20),
+                                           flags, QString::fromStdString(text));
     return Rect{rect.left, rect.top, rect.left + box.width(), rect.top + box.height()};
 }
 
@@ -85,7 +93,9 @@ TextMetrics metricsOf(const QFont& font, QPaintDevice* device) {
 }
 
 // Qt copies an ImageCanvas's pixels directly; anything else goes pixel by pixel.
-const ImageCanvas* asImage(const Canvas& canvas) { return dynamic_cast<const ImageCanvas*>(&canvas); }
+const ImageCanvas* asImage(const Canvas& canvas) {
+    return dynamic_cast<const ImageCanvas*>(&canvas);
+}
 
 } // namespace
 
@@ -185,7 +195,8 @@ void ImageCanvas::copyArea(const Canvas& source, const Rect& sourceArea, int dst
     }
     const bool reduce = m_format == PixelFormat::Mono && image->m_format != PixelFormat::Mono;
     for (int y = dst.top; y < dst.bottom; ++y) {
-        const QRgb* in = reinterpret_cast<const QRgb*>(from->constScanLine(y - offsetY)) + (dst.left - offsetX);
+        const QRgb* in =
+            reinterpret_cast<const QRgb*>(from->constScanLine(y - offsetY)) + (dst.left - offsetX);
         QRgb* out = reinterpret_cast<QRgb*>(m_image.scanLine(y)) + dst.left;
         if (reduce) {
             for (int x = 0; x < dst.width(); ++x) {
@@ -197,7 +208,9 @@ void ImageCanvas::copyArea(const Canvas& source, const Rect& sourceArea, int dst
     }
 }
 
-TextMetrics ImageCanvas::textMetrics() const { return m_metrics; }
+TextMetrics ImageCanvas::textMetrics() const {
+    return m_metrics;
+}
 
 Rect ImageCanvas::measureTextRect(const std::string& text, const Rect& rect, TextFormat format) const {
     return textRect(QFontMetrics(m_font, const_cast<QImage*>(&m_image)), text, rect, format);
@@ -261,7 +274,9 @@ void PainterCanvas::copyArea(const Canvas& source, const Rect& sourceArea, int d
     m_painter.restore();
 }
 
-TextMetrics PainterCanvas::textMetrics() const { return metricsOf(m_font, m_painter.device()); }
+TextMetrics PainterCanvas::textMetrics() const {
+    return metricsOf(m_font, m_painter.device());
+}
 
 Rect PainterCanvas::measureTextRect(const std::string& text, const Rect& rect, TextFormat format) const {
     return textRect(QFontMetrics(m_font, m_painter.device()), text, rect, format);
@@ -276,4 +291,6 @@ void PainterCanvas::renderText(const std::string& text, const Rect& rect, TextFo
               backgroundColour());
 }
 
-void PainterCanvas::fontChanged() { m_font = qtFontFor(font(), m_painter.device()); }
+void PainterCanvas::fontChanged() {
+    m_font = qtFontFor(font(), m_painter.device());
+}

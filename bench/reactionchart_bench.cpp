@@ -1,0 +1,110 @@
+// Cost of composing the test screen's reaction curve, against opening and painting an empty
+// full-screen dialog in the same run.
+#include "charts/chartcontext.h"
+#include "platform/imagecanvas.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QPixmap>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <string>
+
+namespace {
+
+// A three-minute reading, one point per second, on a chart of the test screen's size.
+void fillReactionChart(ChartContext& chart) {
+    chart.kind = ReactionKind;
+    chart.ConfigureScreenStyle();
+    chart.SetPlotRect(Rect{0, 0, 480, 300});
+    chart.xCaption = "(s)";
+    chart.yCaption = "(Abs)";
+    chart.xMin = 0;
+    chart.xMax = 180;
+    chart.yCentre = 0;
+    chart.yHalfRange = 0.3f;
+    chart.ClearPoints();
+    for (int i = 0; i <= 180; ++i) {
+        chart.AddPoint(static_cast<float>(i), 0.0f);
+    }
+}
+
+void ReactionChartWithBackground(benchmark::State& state) {
+    ChartContext chart;
+    fillReactionChart(chart);
+    ImageCanvas target(480, 300);
+    for (auto _ : state) {
+        chart.DrawReactionCurve(target, 1);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(ReactionChartWithBackground)->Unit(benchmark::kMicrosecond);
+
+void ReactionChartReusingBackground(benchmark::State& state) {
+    ChartContext chart;
+    fillReactionChart(chart);
+    ImageCanvas target(480, 300);
+    chart.DrawReactionCurve(target, 1);
+    for (auto _ : state) {
+        chart.DrawReactionCurve(target, 0);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(ReactionChartReusingBackground)->Unit(benchmark::kMicrosecond);
+
+void EmptyDialogBaseline(benchmark::State& state) {
+    for (auto _ : state) {
+        QDialog dialog;
+        dialog.resize(800, 480);
+        QPixmap picture = dialog.grab();
+        benchmark::DoNotOptimize(picture);
+    }
+}
+BENCHMARK(EmptyDialogBaseline)->Unit(benchmark::kMicrosecond);
+
+// The console report, followed by each chart composition's time as a share of the baseline.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            if (run.run_type == Run::RT_Iteration) {
+                m_times[run.benchmark_name()] = run.GetAdjustedRealTime();
+            }
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        const auto baseline = m_times.find("EmptyDialogBaseline");
+        if (baseline == m_times.end() || baseline->second <= 0) {
+            return;
+        }
+        for (const auto& [name, time] : m_times) {
+            if (name != baseline->first) {
+                std::printf("%s / EmptyDialogBaseline = %.3f\n", name.c_str(), time / baseline->second);
+            }
+        }
+    }
+
+private:
+    std::map<std::string, double> m_times;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}
