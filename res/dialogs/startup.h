@@ -5,7 +5,7 @@
 // Main menu, start-up self-test progress, power-off prompt, About box.
 
 inline constexpr ControlTemplate kMainMenuControls[] = {
-    {mainmenu::Background, ControlKind::Picture, art::MenuBackground, 0, 0, 460, 277},
+    {mainmenu::Background, ControlKind::Picture, art::MenuBackground, 0, 0, 459, 273},
     {mainmenu::TestPicture, ControlKind::Picture, art::TestPicture, 55, 108, 93, 35, Style::Notify},
     {mainmenu::RecordPicture, ControlKind::Picture, art::RecordPicture, 183, 108, 93, 35, Style::Notify},
     {mainmenu::SystemPicture, ControlKind::Picture, art::SystemPicture, 311, 108, 93, 35, Style::Notify},

@@ -439,7 +439,10 @@ void AutomationEngine::perform(const QJsonObject& r) {
     const ControlTemplate* tpl = dialog->controlTemplate(id);
     if (!widget || !tpl)
         refuse(QStringLiteral("no control %1 on the top window").arg(id));
-    if (widget->isHidden())
+    // Push buttons that a screen's template hides stand for the instrument's panel keys:
+    // they take clicks while enabled. Anything else that is hidden takes no request.
+    const bool panelKey = op == "click" && tpl->kind == ControlKind::Button && (tpl->style & Style::Hidden);
+    if (widget->isHidden() && !panelKey)
         refuse(QStringLiteral("control %1 is hidden").arg(id));
     if (!widget->isEnabled())
         refuse(QStringLiteral("control %1 is disabled").arg(id));
@@ -448,7 +451,7 @@ void AutomationEngine::perform(const QJsonObject& r) {
         if (!clickable(*tpl))
             refuse(QStringLiteral("control %1 cannot be clicked").arg(id));
         ready(QJsonObject{{"ok", true}});
-        if (auto* b = qobject_cast<QAbstractButton*>(widget)) {
+        if (auto* b = qobject_cast<QAbstractButton*>(widget); b && !widget->isHidden()) {
             if (b->focusPolicy() != Qt::NoFocus)
                 dialog->setFocusTo(id);
             if (dialog->control(id) == widget && widget->isEnabled() && !widget->isHidden())

@@ -33,11 +33,6 @@ QRect pixelRect(const ControlTemplate& c) {
     const int top = duToPixelsY(c.y);
     return QRect(left, top, duToPixelsX(c.x + c.w) - left, duToPixelsY(c.y + c.h) - top);
 }
-
-bool isButtonKind(ControlKind k) {
-    return k == ControlKind::Button || k == ControlKind::OwnerButton || k == ControlKind::Check ||
-           k == ControlKind::Radio;
-}
 } // namespace
 
 // ---------------------------------------------------------------- data exchange

@@ -22,8 +22,8 @@ void TimerService::start(WindowHandle owner, int id, int periodMs, std::function
         auto it = m_timers.find(key);
         if (it == m_timers.end())
             return;
-        auto fire = it->second.fire; // the handler may kill its own timer
-        fire(key.second);
+        auto handler = it->second.fire; // the handler may kill its own timer
+        handler(key.second);
     });
     e.timer->start();
 }
