@@ -4,7 +4,8 @@
 
 // The common header of the full screens: logo, title, temperature, clock, three status
 // buttons, the return button and the rule below. Buttons come before the labels that lie
-// over them, so the labels stay on top.
+// over them, so the labels stay on top. Screens put the header last, so that the keyboard
+// focus starts on their own controls.
 #define QUORIN_SCREEN_HEADER(title)                                                                            \
     ControlTemplate{header::Logo, ControlKind::Picture, art::Logo, 0, 0, 114, 22, Style::Notify},              \
         ControlTemplate{header::Title, ControlKind::Static, title, 118, 5, 140, 14,                            \

@@ -3,7 +3,6 @@
 
 // Select Test: the tests of the test table and the templates of the template table.
 inline constexpr ControlTemplate kSelectTestControls[] = {
-    QUORIN_SCREEN_HEADER("Select Test"),
     {selecttest::Tabs, ControlKind::Tab, "", 6, 30, 330, 238},
     {selecttest::TestList, ControlKind::List, "", 12, 50, 318, 212,
      Style::SingleSel | Style::FullRow | Style::OwnerDraw},
@@ -20,6 +19,7 @@ inline constexpr ControlTemplate kSelectTestControls[] = {
     {selecttest::Selected, ControlKind::Static, "", 350, 158, 96, 16, Style::Border | Style::VCentre},
     {idc::Ok, ControlKind::Button, "OK", 350, 208, 96, 24, Style::Disabled | Style::Default},
     {idc::Cancel, ControlKind::Button, "Cancel", 350, 240, 96, 24},
+    QUORIN_SCREEN_HEADER("Select Test"),
 };
 inline constexpr DialogTemplate kSelectTestTemplate{dlg::SelectTest, "SelectTestDlg", "", 459, 273,
                                                    DialogFrame::FullScreen, kSelectTestControls};

@@ -4,7 +4,6 @@
 // The test screen, the calibration result and the QC material selection.
 
 inline constexpr ControlTemplate kTestRunControls[] = {
-    QUORIN_SCREEN_HEADER("Test"),
     {testrun::ParameterGroup, ControlKind::Group, "Test Parameters", 4, 28, 128, 134},
     {testrun::TestName, ControlKind::Static, "ALT", 204, 5, 58, 14, Style::Large | Style::VCentre},
     {testrun::FirstRowLabel, ControlKind::Static, "Secondary:", 10, 44, 58, 11, Style::VCentre},
@@ -23,14 +22,14 @@ inline constexpr ControlTemplate kTestRunControls[] = {
     {testrun::UpperValue, ControlKind::Static, "0.08", 70, 128, 58, 11, Style::VCentre},
     {testrun::LowerLabel, ControlKind::Static, "Lower Limit:", 10, 142, 58, 11, Style::VCentre},
     {testrun::LowerValue, ControlKind::Static, "0.02", 70, 142, 58, 11, Style::VCentre},
-    {testrun::Chart, ControlKind::Static, "Static", 136, 28, 250, 150, Style::Hidden},
-    {testrun::TestButton, ControlKind::Button, "Test...", 392, 30, 63, 19},
-    {testrun::Para, ControlKind::Button, "Para...", 392, 52, 63, 19},
-    {testrun::Stop, ControlKind::Button, "Stop", 392, 74, 63, 19},
-    {testrun::Calib, ControlKind::Button, "Calib.", 392, 96, 63, 19},
-    {testrun::Qc, ControlKind::Button, "QC", 392, 118, 63, 19},
-    {testrun::Rinse, ControlKind::Button, "Rinse", 392, 140, 63, 19},
-    {testrun::PrintCurve, ControlKind::Button, "Print curve", 392, 162, 63, 19, Style::Disabled},
+    {testrun::Chart, ControlKind::Static, "Static", 136, 28, 245, 150, Style::Hidden},
+    {testrun::TestButton, ControlKind::Button, "Test...", 385, 30, 70, 19},
+    {testrun::Para, ControlKind::Button, "Para...", 385, 52, 70, 19},
+    {testrun::Stop, ControlKind::Button, "Stop", 385, 74, 70, 19},
+    {testrun::Calib, ControlKind::Button, "Calib.", 385, 96, 70, 19},
+    {testrun::Qc, ControlKind::Button, "QC", 385, 118, 70, 19},
+    {testrun::Rinse, ControlKind::Button, "Rinse", 385, 140, 70, 19},
+    {testrun::PrintCurve, ControlKind::Button, "Print curve", 385, 162, 70, 19, Style::Disabled},
     {testrun::Prompt, ControlKind::Static, "Waiting distilled water ", 6, 183, 380, 14,
      Style::Large | Style::VCentre},
     {testrun::Object, ControlKind::Static, "Sample 1 Test Result:0.005A       absorbency :0.007A", 6, 200, 250,
@@ -41,9 +40,10 @@ inline constexpr ControlTemplate kTestRunControls[] = {
     {testrun::SampleSnLabel, ControlKind::Static, "Sample SN:", 150, 215, 48, 11, Style::VCentre},
     {testrun::SampleSn, ControlKind::Edit, "", 200, 213, 46, 15, Style::Digits, 9},
     {testrun::PrintOnline, ControlKind::Check, "Print online", 150, 234, 80, 12},
-    {testrun::Aspirate, ControlKind::Button, "Aspirate Key Down", 262, 206, 124, 32},
-    {testrun::PresentRecord, ControlKind::Button, "Present Record", 392, 206, 63, 32},
+    {testrun::Aspirate, ControlKind::Button, "Aspirate Key Down", 256, 206, 124, 32},
+    {testrun::PresentRecord, ControlKind::Button, "Present Record", 385, 206, 70, 32},
     {testrun::ToolTips, ControlKind::Static, "Tool tips", 6, 250, 100, 10, Style::Hidden},
+    QUORIN_SCREEN_HEADER("Test"),
 };
 inline constexpr DialogTemplate kTestRunTemplate{dlg::TestRun, "TestRunDlg", "", 459, 273, DialogFrame::FullScreen,
                                                  kTestRunControls};

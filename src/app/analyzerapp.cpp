@@ -18,7 +18,7 @@ std::int64_t startOf(const AppOptions& o) {
 
 AnalyzerApp::AnalyzerApp(const AppOptions& options)
     : m_options(options), m_clock(options.timeMode, startOf(options)), m_timers(m_clock), m_sound(m_clock),
-      m_ui{m_clock, m_timers, m_windows, m_sound, m_printer} {
+      m_ui{m_clock, m_timers, m_windows, m_sound, m_printer, false, {}} {
     // A host clock that starts at a given moment keeps running from it.
     if (options.timeMode == TimeMode::Host && options.startSeconds)
         m_clock.setOffsetSeconds(*options.startSeconds - static_cast<std::int64_t>(std::time(nullptr)));

@@ -600,10 +600,17 @@ void AutomationClient::deliver(const std::string& response) {
 }
 
 std::string AutomationClient::requestLine(const std::string& line) {
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_ended)
+            return R"({"ok":false,"error":"the program has ended"})";
+    }
     m_engine.submit(line);
     std::unique_lock lock(m_mutex);
-    if (!m_cv.wait_for(lock, std::chrono::seconds(60), [this] { return !m_responses.empty(); }))
+    if (!m_cv.wait_for(lock, std::chrono::seconds(60), [this] { return !m_responses.empty() || m_ended; }))
         return R"({"ok":false,"error":"no response"})";
+    if (m_responses.empty())
+        return R"({"ok":false,"error":"the program has ended"})";
     std::string response = std::move(m_responses.front());
     m_responses.pop_front();
     return response;
@@ -615,3 +622,9 @@ QJsonObject AutomationClient::request(const QJsonObject& request) {
 }
 
 void AutomationClient::close() { m_engine.endOfInput(); }
+
+void AutomationClient::programEnded() {
+    std::lock_guard lock(m_mutex);
+    m_ended = true;
+    m_cv.notify_all();
+}

@@ -78,6 +78,8 @@ public:
     QJsonObject request(const QJsonObject& request);
     std::string requestLine(const std::string& line);
     void close(); // end of input
+    // The program has ended: every later request answers at once that it has.
+    void programEnded();
 
     // Delivered by the engine (user-interface thread).
     void deliver(const std::string& response);
@@ -87,4 +89,5 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_cv;
     std::deque<std::string> m_responses;
+    bool m_ended = false;
 };

@@ -89,9 +89,12 @@ void ListView::insertColumn(int index, const std::string& title, int width) {
         item->setText(index, QString());
     }
     setColumnWidth(index, std::max(0, width));
+    m_widths.insert(m_widths.begin() + index, std::max(0, width));
 }
 
-int ListView::columnWidthAt(int index) const { return columnWidth(index); }
+int ListView::columnWidthAt(int index) const {
+    return index >= 0 && index < static_cast<int>(m_widths.size()) ? m_widths[index] : 0;
+}
 
 std::string ListView::columnTitle(int index) const { return headerItem()->text(index).toStdString(); }
 
@@ -165,6 +168,8 @@ void ListView::setOwnerDrawRows(int rowHeight,
                                 std::function<void(QPainter&, const QRect&, int, bool)> drawRow) {
     m_rowHeight = rowHeight;
     m_drawRow = std::move(drawRow);
+    // Rows are painted across the whole width; so is the header above them.
+    header()->setStretchLastSection(true);
     doItemsLayout();
 }
 

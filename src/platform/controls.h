@@ -50,7 +50,7 @@ public:
 
     void insertColumn(int index, const std::string& title, int width);
     int columnCountInUse() const { return m_columns; }
-    int columnWidthAt(int index) const;
+    int columnWidthAt(int index) const; // the width the column was given
     std::string columnTitle(int index) const;
 
     int rowCount() const { return topLevelItemCount(); }
@@ -84,6 +84,7 @@ protected:
 
 private:
     int m_columns = 0;
+    std::vector<int> m_widths;
     bool m_checkBoxes = false;
     int m_rowHeight = 0;
     std::function<void(QPainter&, const QRect&, int, bool)> m_drawRow;

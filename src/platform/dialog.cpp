@@ -592,6 +592,8 @@ void Dialog::killTimer(int id) { m_ui.timers.kill(m_handle, id); }
 void Dialog::pause(int ms) {
     if (m_ui.quitting)
         return;
+    if (m_ui.pauseObserver)
+        m_ui.pauseObserver(*this, ms);
     if (!m_ui.clock.isVirtual())
         repaint();
     m_ui.clock.pause(ms);

@@ -5,6 +5,9 @@ class TimerService;
 class WindowRegistry;
 class SoundService;
 class PrinterService;
+class Dialog;
+
+#include <functional>
 
 // The platform services every screen works through. The application owns them and hands
 // this bundle to each screen it opens, so a test builds exactly the services it needs.
@@ -15,4 +18,6 @@ struct UiContext {
     SoundService& sound;
     PrinterService& printer;
     bool quitting = false; // set when the program is ending: modal runs and prompts return at once
+    // Told of every pause a screen makes, before it starts (for tests of timed sequences).
+    std::function<void(Dialog&, int ms)> pauseObserver;
 };
