@@ -25,10 +25,14 @@ void applyAppStyle(QApplication& app) {
     pal.setColor(QPalette::Dark, QColor(0x8a, 0x96, 0xa3));
     pal.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(0x9a, 0xa3, 0xad));
     pal.setColor(QPalette::Disabled, QPalette::WindowText, QColor(0x9a, 0xa3, 0xad));
+    // Display-only fields stay legible.
+    pal.setColor(QPalette::Disabled, QPalette::Text, QColor(0x4a, 0x55, 0x60));
+    pal.setColor(QPalette::Disabled, QPalette::Base, QColor(0xf2, 0xf4, 0xf7));
     app.setPalette(pal);
     app.setStyleSheet(QStringLiteral(
         "QPushButton { background: qlineargradient(x1:0,y1:0,x2:0,y2:1, stop:0 #fbfcfe, stop:1 #d5dde7);"
-        " border: 1px solid #7d8fa3; border-radius: 5px; padding: 2px 6px; color: #16324f; font-weight: bold; }"
+        " border: 1px solid #7d8fa3; border-radius: 5px; padding: 2px 4px; color: #16324f; font-weight: bold;"
+        " font-size: 12px; }"
         "QPushButton:pressed { background: #c3cfdc; }"
         "QPushButton:disabled { color: #9aa3ad; border-color: #b7c0ca; background: #e7ebf0; }"
         "QPushButton:focus { border: 2px solid #1f5fa8; }"
