@@ -75,6 +75,7 @@ void TestRunDlg::onInitDialog() {
     m_curve.Attach(this, controlRect(testrun::Chart), client()->pos());
     m_curve.Reset(5);
     writeScreen();
+    setFocusTo(testrun::SampleSn);
     m_header.startClock();
 }
 

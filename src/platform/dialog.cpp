@@ -469,8 +469,17 @@ std::string Dialog::text(int id) const {
 }
 
 void Dialog::enable(int id, bool on) {
-    if (QWidget* w = control(id))
-        w->setEnabled(on);
+    QWidget* w = control(id);
+    if (!w)
+        return;
+    // A control that loses the focus because it is disabled has not been left by the
+    // operator: its focus-lost handling does not run.
+    const bool quiet = m_moveFocusQuietly;
+    m_moveFocusQuietly = true;
+    w->setEnabled(on);
+    m_moveFocusQuietly = quiet;
+    if (!on && m_focusId == id && !w->hasFocus())
+        m_focusId = 0;
 }
 
 void Dialog::show(int id, bool on) {
@@ -534,20 +543,21 @@ void Dialog::setFocusTo(int id) {
 }
 
 bool Dialog::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
-        bool ok = false;
-        const int id = watched->objectName().toInt(&ok);
-        if (ok && !m_moveFocusQuietly) {
-            if (event->type() == QEvent::FocusIn) {
-                m_focusId = id;
-            } else if (m_focusId == id) {
-                auto* fe = static_cast<QFocusEvent*>(event);
-                // Focus leaving the whole window (another window on top) is no loss to a field.
-                if (fe->reason() != Qt::ActiveWindowFocusReason && fe->reason() != Qt::PopupFocusReason) {
-                    m_focusId = 0;
-                    notify(id, Notify::KillFocus);
-                }
-            }
+    const QEvent::Type type = event->type();
+    if (type != QEvent::FocusIn && type != QEvent::FocusOut)
+        return QDialog::eventFilter(watched, event);
+    bool ok = false;
+    const int id = watched->objectName().toInt(&ok);
+    if (!ok)
+        return QDialog::eventFilter(watched, event);
+    if (type == QEvent::FocusIn) {
+        m_focusId = id;
+    } else if (!m_moveFocusQuietly && m_focusId == id) {
+        const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        // Focus leaving the whole window (another window on top) is no loss to a field.
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+            m_focusId = 0;
+            notify(id, Notify::KillFocus);
         }
     }
     return QDialog::eventFilter(watched, event);
