@@ -8,6 +8,8 @@
 #include "platform/stdiofront.h"
 #include "print/printdocument.h"
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <ctime>
 
 namespace {
@@ -18,10 +20,18 @@ std::int64_t startOf(const AppOptions& o) {
 
 AnalyzerApp::AnalyzerApp(const AppOptions& options)
     : m_options(options), m_clock(options.timeMode, startOf(options)), m_timers(m_clock), m_sound(m_clock),
-      m_ui{m_clock, m_timers, m_windows, m_sound, m_printer, false, {}} {
+      m_ui{m_clock, m_timers, m_windows, m_sound, m_printer, 0, 0, false, {}} {
     // A host clock that starts at a given moment keeps running from it.
     if (options.timeMode == TimeMode::Host && options.startSeconds)
         m_clock.setOffsetSeconds(*options.startSeconds - static_cast<std::int64_t>(std::time(nullptr)));
+    if (options.fullscreen) {
+        // Kiosk mode: the display area sits in the middle of the (scaled) screen.
+        if (QScreen* screen = QGuiApplication::primaryScreen()) {
+            const QRect r = screen->geometry();
+            m_ui.screenLeft = r.left() + std::max(0, (r.width() - 800) / 2);
+            m_ui.screenTop = r.top() + std::max(0, (r.height() - 480) / 2);
+        }
+    }
     if (options.automation != AppOptions::Front::None) {
         m_automation = std::make_unique<AutomationEngine>(m_ui);
         m_automation->setQuitHandler([this] { quitWithoutPrompts(); });

@@ -382,10 +382,10 @@ QWidget* Dialog::createControl(const ControlTemplate& c, QButtonGroup*& radioGro
 
 void Dialog::placeWindow() {
     if (m_template.frame == DialogFrame::FullScreen) {
-        move(0, 0);
+        move(m_ui.screenLeft, m_ui.screenTop);
         return;
     }
-    move((800 - width()) / 2, (480 - height()) / 2);
+    move(m_ui.screenLeft + (800 - width()) / 2, m_ui.screenTop + (480 - height()) / 2);
 }
 
 int Dialog::doModal() {

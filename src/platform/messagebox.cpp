@@ -60,7 +60,7 @@ int MessageBoxDlg::run() {
         return closeResult() ? closeResult() : m_answers.back().second;
     const WindowHandle handle = m_ui.windows.add(this);
     adjustSize();
-    QRect area(0, 0, 800, 480);
+    QRect area(m_ui.screenLeft, m_ui.screenTop, 800, 480);
     if (QWidget* owner = parentWidget())
         area = owner->geometry();
     move(area.center() - QPoint(width() / 2, height() / 2));

@@ -17,6 +17,8 @@ struct UiContext {
     WindowRegistry& windows;
     SoundService& sound;
     PrinterService& printer;
+    int screenLeft = 0; // where the 800 x 480 display area lies on the screen
+    int screenTop = 0;
     bool quitting = false; // set when the program is ending: modal runs and prompts return at once
     // Told of every pause a screen makes, before it starts (for tests of timed sequences).
     std::function<void(Dialog&, int ms)> pauseObserver;
