@@ -21,30 +21,10 @@ std::string flagText(int flag) {
     }
 }
 
-SampleRecord& SampleTable::slot(int index) {
-    return m_slots.at(static_cast<std::size_t>(index));
-}
 
-const SampleRecord& SampleTable::slot(int index) const {
-    return m_slots.at(static_cast<std::size_t>(index));
-}
 
-int SampleTable::find(const std::string& sn) const {
-    for (int i = 0; i < kSlotCount; ++i) {
-        if (m_slots[static_cast<std::size_t>(i)].sampleSn == sn) {
-            return i;
-        }
-    }
-    return -1;
-}
 
-int SampleTable::firstFree() const {
-    return find(std::string());
-}
 
-bool SampleTable::isFull() const {
-    return firstFree() < 0;
-}
 
 namespace {
 

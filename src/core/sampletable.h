@@ -1,7 +1,7 @@
 #pragma once
 #include "core/samplerecord.h"
+#include "core/slottable.h"
 
-#include <array>
 #include <string>
 
 // What storeResult did with a result.
@@ -10,20 +10,8 @@ enum class StoreResultOutcome { Replaced, Added, NoFreeEntry, NoSuchSample, Empt
 
 // The fixed table of sample records. Slots are never moved or compacted; a slot is free when
 // its sampleSn is empty. At most one slot holds a given Sample SN.
-class SampleTable {
+class SampleTable : public SlotTable<SampleRecord, 50, &SampleRecord::sampleSn> {
 public:
-    static constexpr int kSlotCount = 50;
-
-    // index must be in [0, kSlotCount).
-    SampleRecord& slot(int index);
-    const SampleRecord& slot(int index) const;
-
-    // Index of the slot holding sn exactly (byte-wise, case-sensitive), -1 when none does.
-    // find("") gives the first free slot.
-    int find(const std::string& sn) const;
-    int firstFree() const;
-    bool isFull() const;
-
     // Updates the patient fields and dates of the slot holding record.sampleSn, keeping its
     // results and resultCount; otherwise puts sampleSn and those fields into the
     // first free slot with no results (the record's result entries and count are not taken).
@@ -42,7 +30,4 @@ public:
     // Empties every entry of the sample sn named testName and lowers resultCount by one for
     // each; the other entries keep their positions. An unknown sn changes nothing.
     void deleteResult(const std::string& sn, const std::string& testName);
-
-private:
-    std::array<SampleRecord, kSlotCount> m_slots{};
 };

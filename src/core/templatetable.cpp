@@ -19,34 +19,11 @@ TestTemplate makeTemplate(const char* name, std::initializer_list<const char*> t
 
 } // namespace
 
-TestTemplate& TemplateTable::slot(int index) {
-    return m_slots.at(static_cast<std::size_t>(index));
-}
 
-const TestTemplate& TemplateTable::slot(int index) const {
-    return m_slots.at(static_cast<std::size_t>(index));
-}
 
-int TemplateTable::find(const std::string& name) const {
-    for (int i = 0; i < kSlotCount; ++i) {
-        if (m_slots[static_cast<std::size_t>(i)].name == name) {
-            return i;
-        }
-    }
-    return -1;
-}
 
-int TemplateTable::firstFree() const {
-    return find(std::string());
-}
 
-bool TemplateTable::isFull() const {
-    return firstFree() < 0;
-}
 
-void TemplateTable::clearSlot(int index) {
-    slot(index) = TestTemplate{};
-}
 
 void TemplateTable::fillDefaults() {
     m_slots[0] = makeTemplate("Liver function", {"ALB", "ALP", "ALT", "AST", "DBIL", "TBIL", "TP", "GGT"});

@@ -121,34 +121,11 @@ TestDefinition fixedTimeDefault(const FixedTimeDefault& row) {
 
 } // namespace
 
-TestDefinition& TestTable::slot(int index) {
-    return m_slots.at(static_cast<std::size_t>(index));
-}
 
-const TestDefinition& TestTable::slot(int index) const {
-    return m_slots.at(static_cast<std::size_t>(index));
-}
 
-int TestTable::find(const std::string& name) const {
-    for (int i = 0; i < kSlotCount; ++i) {
-        if (m_slots[static_cast<std::size_t>(i)].name == name) {
-            return i;
-        }
-    }
-    return -1;
-}
 
-int TestTable::firstFree() const {
-    return find(std::string());
-}
 
-bool TestTable::isFull() const {
-    return firstFree() < 0;
-}
 
-void TestTable::clearSlot(int index) {
-    slot(index) = TestDefinition{};
-}
 
 void TestTable::fillDefaults() {
     m_slots[0] = absDefault();

@@ -624,27 +624,33 @@ bool Dialog::updateData(Exchange direction) {
 
 const ChartContext* Dialog::chartAt(int) const { return nullptr; }
 
-void Dialog::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    p.fillRect(rect(), palette().window());
-    if (m_template.frame == DialogFrame::Captioned) {
-        p.fillRect(QRect(0, 0, width(), kCaptionHeight), QColor(0x1f, 0x5f, 0xa8));
+void paintWindowFrame(QPainter& p, const QWidget& window, const QString& caption, int captionRight, bool framed) {
+    const QColor blue(0x1f, 0x5f, 0xa8);
+    if (!caption.isNull()) {
+        p.fillRect(QRect(0, 0, window.width(), kCaptionHeight), blue);
         p.setPen(Qt::white);
-        QFont f = font();
+        QFont f = window.font();
         f.setBold(true);
         f.setPixelSize(13);
         p.setFont(f);
-        p.drawText(QRect(10, 0, width() - 20 - kCaptionHeight, kCaptionHeight), Qt::AlignVCenter | Qt::AlignLeft,
-                   QString::fromUtf8(m_template.caption));
+        p.drawText(QRect(10, 0, captionRight - 10, kCaptionHeight), Qt::AlignVCenter | Qt::AlignLeft, caption);
     }
+    if (framed) {
+        p.setPen(blue);
+        p.drawRect(window.rect().adjusted(0, 0, -1, -1));
+    }
+}
+
+void Dialog::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), palette().window());
     if (m_client) {
         p.save();
         p.translate(m_client->pos());
         onPaint(p);
         p.restore();
     }
-    if (m_template.frame != DialogFrame::FullScreen) {
-        p.setPen(QColor(0x1f, 0x5f, 0xa8));
-        p.drawRect(rect().adjusted(0, 0, -1, -1));
-    }
+    const bool captioned = m_template.frame == DialogFrame::Captioned;
+    paintWindowFrame(p, *this, captioned ? QString::fromUtf8(m_template.caption) : QString(),
+                     width() - 10 - kCaptionHeight, m_template.frame != DialogFrame::FullScreen);
 }

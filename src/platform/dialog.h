@@ -162,3 +162,7 @@ private:
 
 // Caption strip height of captioned dialogs, in pixels.
 constexpr int kCaptionHeight = 26;
+
+// Paints a window's own caption strip (title at the left) and, when framed, its thin frame.
+void paintWindowFrame(QPainter& painter, const QWidget& window, const QString& caption, int captionRight,
+                      bool framed);

@@ -105,15 +105,7 @@ void MessageBoxDlg::reject() {
 void MessageBoxDlg::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.fillRect(rect(), palette().window());
-    p.fillRect(QRect(0, 0, width(), kCaptionHeight), QColor(0x1f, 0x5f, 0xa8));
-    p.setPen(Qt::white);
-    QFont f = font();
-    f.setBold(true);
-    f.setPixelSize(13);
-    p.setFont(f);
-    p.drawText(QRect(10, 0, width() - 20, kCaptionHeight), Qt::AlignVCenter | Qt::AlignLeft, "Quorin");
-    p.setPen(QColor(0x1f, 0x5f, 0xa8));
-    p.drawRect(rect().adjusted(0, 0, -1, -1));
+    paintWindowFrame(p, *this, QStringLiteral("Quorin"), width() - 10, true);
 }
 
 int showMessageBox(UiContext& ui, const std::string& text, MessageBoxDlg::Buttons buttons) {
