@@ -1,0 +1,152 @@
+#include "dialogs/alltemplates.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <utility>
+#include <vector>
+
+namespace {
+
+const ControlTemplate* find(const DialogTemplate& t, int id) {
+    for (const ControlTemplate& c : t.controls)
+        if (c.id == id)
+            return &c;
+    return nullptr;
+}
+
+bool isHeaderScreen(const DialogTemplate& t) {
+    return t.frame == DialogFrame::FullScreen && t.w == 459 && t.h == 273;
+}
+
+// The ids each screen's code names, and the kind of control it takes them for where it
+// reaches the control through its type (lists, tabs, progress bars, owner-drawn buttons).
+struct Uses {
+    const DialogTemplate* tpl;
+    std::vector<int> ids;
+    std::vector<std::pair<int, ControlKind>> typed;
+};
+
+const std::vector<Uses>& screenUses() {
+    static const std::vector<Uses> uses{
+        {&kMainMenuTemplate,
+         {mainmenu::Background, mainmenu::TestPicture, mainmenu::RecordPicture, mainmenu::SystemPicture,
+          mainmenu::PowerOffPicture},
+         {{mainmenu::TestButton, ControlKind::Button},
+          {mainmenu::RecordButton, ControlKind::Button},
+          {mainmenu::SystemButton, ControlKind::Button},
+          {mainmenu::PowerOffButton, ControlKind::Button}}},
+        {&kStartupProgressTemplate,
+         {startup::Prompt, startup::Extra, startup::Aspirate},
+         {{startup::Progress, ControlKind::Progress}}},
+        {&kPromptTemplate, {prompt::Prompt, prompt::Aspirate, prompt::PowerOff}, {}},
+        {&kAboutTemplate, {about::Logo, about::Version, about::Notice1, about::Notice2, idc::Ok}, {}},
+        {&kSelectTestTemplate,
+         {selecttest::TemplateLabel, selecttest::TemplateTestsLabel, selecttest::New, selecttest::Edit,
+          selecttest::Delete, selecttest::Selected, idc::Ok, idc::Cancel},
+         {{selecttest::Tabs, ControlKind::Tab},
+          {selecttest::TestList, ControlKind::List},
+          {selecttest::TemplateList, ControlKind::List},
+          {selecttest::TemplateTests, ControlKind::List}}},
+        {&kTestRunTemplate,
+         {testrun::TestButton,    testrun::Para,           testrun::SampleSnLabel,
+          testrun::Stop,          testrun::Calib,          testrun::Qc,
+          testrun::Rinse,         testrun::PrintOnline,    testrun::PrintCurve,
+          testrun::PresentRecord, testrun::Aspirate,       testrun::Prompt,
+          testrun::Chart,         testrun::Object,         testrun::Abs,
+          testrun::RateMarker,    testrun::Conc,           testrun::TestLabel,
+          testrun::TestName,      testrun::ParameterGroup, testrun::FirstRowLabel,
+          testrun::FirstRowValue, testrun::SecondRowLabel, testrun::SecondRowValue,
+          testrun::TempLabel,     testrun::TempValue,      testrun::BlankLabel,
+          testrun::BlankValue,    testrun::MethodLabel,    testrun::MethodValue,
+          testrun::FactorLabel,   testrun::FactorValue,    testrun::UpperLabel,
+          testrun::UpperValue,    testrun::LowerLabel,     testrun::LowerValue,
+          testrun::ToolTips},
+         {{testrun::SampleSn, ControlKind::Edit}}},
+        {&kCalibResultTemplate,
+         {calibresult::Heading, calibresult::Factor, idc::Ok, idc::Cancel},
+         {{calibresult::List, ControlKind::List}}},
+        {&kSelectQcTemplate,
+         {selectqc::Check1, selectqc::Check2, selectqc::Check3, selectqc::Batch1, selectqc::Batch2,
+          selectqc::Batch3, selectqc::Mean1, selectqc::Mean2, selectqc::Mean3, selectqc::Min1, selectqc::Min2,
+          selectqc::Min3, idc::Ok, idc::Cancel},
+         {{selectqc::Key, ControlKind::OwnerButton}}},
+    };
+    return uses;
+}
+
+} // namespace
+
+TEST(DialogTemplates, IdsAreUniqueWithinEachTemplate) {
+    std::set<int> dialogIds;
+    for (const DialogTemplate* t : kAllTemplates) {
+        EXPECT_TRUE(dialogIds.insert(t->id).second) << "dialog " << t->id << " twice";
+        std::map<int, int> seen;
+        for (const ControlTemplate& c : t->controls)
+            if (c.id != -1)
+                ++seen[c.id];
+        for (const auto& [id, count] : seen)
+            EXPECT_EQ(count, 1) << t->className << ": control " << id;
+    }
+}
+
+TEST(DialogTemplates, EveryControlLiesWithinItsDialog) {
+    for (const DialogTemplate* t : kAllTemplates)
+        for (const ControlTemplate& c : t->controls) {
+            EXPECT_TRUE(c.x >= 0 && c.y >= 0 && c.w > 0 && c.h > 0) << t->className << ": control " << c.id;
+            EXPECT_LE(c.x + c.w, t->w) << t->className << ": control " << c.id;
+            EXPECT_LE(c.y + c.h, t->h) << t->className << ": control " << c.id;
+        }
+}
+
+TEST(DialogTemplates, EveryTemplateIsListedOnceWithTheIdsItsScreenUses) {
+    std::set<const DialogTemplate*> listed(std::begin(kAllTemplates), std::end(kAllTemplates));
+    for (const Uses& u : screenUses()) {
+        EXPECT_TRUE(listed.count(u.tpl)) << u.tpl->className << " is missing from kAllTemplates";
+        for (int id : u.ids)
+            EXPECT_NE(find(*u.tpl, id), nullptr) << u.tpl->className << ": control " << id;
+        for (const auto& [id, kind] : u.typed) {
+            const ControlTemplate* c = find(*u.tpl, id);
+            ASSERT_NE(c, nullptr) << u.tpl->className << ": control " << id;
+            EXPECT_EQ(c->kind, kind) << u.tpl->className << ": control " << id;
+        }
+    }
+    EXPECT_EQ(screenUses().size(), listed.size()) << "a template without the ids its screen uses";
+}
+
+TEST(DialogTemplates, EveryFullScreenCarriesTheHeader) {
+    const std::pair<int, ControlKind> header[] = {
+        {header::Logo, ControlKind::Picture},
+        {header::Title, ControlKind::Static},
+        {header::Thermometer, ControlKind::OwnerButton},
+        {header::Temperature, ControlKind::Static},
+        {header::ClockButton, ControlKind::OwnerButton},
+        {header::Time, ControlKind::Static},
+        {header::Lamp, ControlKind::OwnerButton},
+        {header::Keyboard, ControlKind::OwnerButton},
+        {header::Return, ControlKind::OwnerButton},
+        {header::Rule, ControlKind::Picture},
+    };
+    int screens = 0;
+    for (const DialogTemplate* t : kAllTemplates) {
+        if (!isHeaderScreen(*t))
+            continue;
+        ++screens;
+        for (const auto& [id, kind] : header) {
+            const ControlTemplate* c = find(*t, id);
+            ASSERT_NE(c, nullptr) << t->className << ": header control " << id;
+            EXPECT_EQ(c->kind, kind) << t->className << ": header control " << id;
+        }
+        // The logo sends the clicks that open the About box.
+        EXPECT_TRUE(find(*t, header::Logo)->style & Style::Notify) << t->className;
+    }
+    EXPECT_GE(screens, 2);
+}
+
+TEST(DialogTemplates, AFullScreenFillsTheDisplay) {
+    EXPECT_EQ(duToPixelsX(459), 800);
+    EXPECT_EQ(duToPixelsY(273), 480);
+    EXPECT_EQ(duToPixelsX(0), 0);
+    EXPECT_EQ(duToPixelsY(0), 0);
+}

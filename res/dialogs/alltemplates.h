@@ -1,0 +1,10 @@
+#pragma once
+#include "dialogs/selecttest.h"
+#include "dialogs/startup.h"
+#include "dialogs/testrun.h"
+
+// Every dialog template of the program, for checks that walk them all.
+inline constexpr const DialogTemplate* kAllTemplates[] = {
+    &kMainMenuTemplate,   &kStartupProgressTemplate, &kPromptTemplate,      &kAboutTemplate,
+    &kSelectTestTemplate, &kTestRunTemplate,         &kCalibResultTemplate, &kSelectQcTemplate,
+};
