@@ -452,9 +452,12 @@ void AutomationEngine::perform(const QJsonObject& r) {
             refuse(QStringLiteral("control %1 cannot be clicked").arg(id));
         ready(QJsonObject{{"ok", true}});
         if (auto* b = qobject_cast<QAbstractButton*>(widget); b && !widget->isHidden()) {
+            // The press takes the focus first; when leaving the old field brings up a prompt,
+            // the press is spent on it, as a finger's would be.
+            const std::uint32_t opened = m_ui.windows.openedCount();
             if (b->focusPolicy() != Qt::NoFocus)
                 dialog->setFocusTo(id);
-            if (dialog->control(id) == widget && widget->isEnabled() && !widget->isHidden())
+            if (m_ui.windows.openedCount() == opened && widget->isEnabled() && !widget->isHidden())
                 b->click();
         } else {
             dialog->notify(id, Notify::Clicked);

@@ -29,6 +29,8 @@ public:
     Window* find(WindowHandle handle) const;
     const std::vector<std::pair<WindowHandle, Window*>>& stack() const { return m_stack; }
     Window* top() const { return m_stack.empty() ? nullptr : m_stack.back().second; }
+    // How many windows have been opened so far.
+    std::uint32_t openedCount() const { return m_nextHandle - 1; }
 
     // Thread-safe.
     void post(WindowHandle target, unsigned message, std::intptr_t wParam, std::intptr_t lParam);
