@@ -1,0 +1,153 @@
+#include "platform/clock.h"
+#include "platform/timerservice.h"
+
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+// Lets virtual time pass up to `until` the way the automation engine does: to the next due
+// timer, firing every timer due by then, one at a time.
+void runTimersUntil(Clock& clock, TimerService& timers, std::int64_t until) {
+    for (;;) {
+        while (timers.fireNextDue()) {
+        }
+        const auto next = timers.nextDue();
+        if (!next || *next > until)
+            break;
+        clock.advanceTo(*next);
+    }
+    clock.advanceTo(until);
+}
+
+struct Tick {
+    std::string name;
+    std::int64_t ms;
+    bool operator==(const Tick&) const = default;
+};
+
+} // namespace
+
+TEST(VirtualTimers, FireInDueOrderWithTiesInStartOrder) {
+    Clock clock(TimeMode::Virtual);
+    TimerService timers(clock);
+    std::vector<Tick> ticks;
+    auto record = [&](const char* name) {
+        return [&, name](int) { ticks.push_back({name, clock.elapsedMs()}); };
+    };
+    timers.start(1, 1, 300, record("slow"));
+    timers.start(1, 2, 100, record("fast"));
+    timers.start(2, 1, 100, record("other window"));
+    runTimersUntil(clock, timers, 300);
+    const std::vector<Tick> expected{{"fast", 100},         {"other window", 100}, {"fast", 200},
+                                     {"other window", 200}, {"slow", 300},         {"fast", 300},
+                                     {"other window", 300}};
+    EXPECT_EQ(ticks, expected);
+    EXPECT_EQ(clock.elapsedMs(), 300);
+}
+
+TEST(VirtualTimers, OneShotKilledInItsFirstTickFiresOnceAndMayKillAnotherDue) {
+    Clock clock(TimeMode::Virtual);
+    TimerService timers(clock);
+    int oneShot = 0, victim = 0;
+    timers.start(1, 1, 100, [&](int id) {
+        ++oneShot;
+        timers.kill(1, id);
+        timers.kill(1, 2); // due at the same moment: it must not fire now
+    });
+    timers.start(1, 2, 100, [&](int) { ++victim; });
+    runTimersUntil(clock, timers, 1000);
+    EXPECT_EQ(oneShot, 1);
+    EXPECT_EQ(victim, 0);
+    EXPECT_FALSE(timers.isRunning(1, 1));
+    EXPECT_FALSE(timers.nextDue());
+}
+
+TEST(VirtualTimers, ATickMissedWhileHeldComesOnceAndRestartingResetsTheDueTime) {
+    Clock clock(TimeMode::Virtual);
+    TimerService timers(clock);
+    int ticks = 0;
+    timers.start(1, 1, 100, [&](int) { ++ticks; });
+    clock.advanceTo(1000); // the program was held in a pause
+    while (timers.fireNextDue()) {
+    }
+    EXPECT_EQ(ticks, 1);
+    EXPECT_EQ(timers.nextDue(), 1100);
+    timers.start(1, 1, 500, [&](int) { ++ticks; });
+    EXPECT_EQ(timers.nextDue(), 1500);
+    timers.killAll(1);
+    EXPECT_FALSE(timers.nextDue());
+}
+
+TEST(HostTimers, OneShotKilledInsideItsOwnTickFiresOnce) {
+    Clock clock(TimeMode::Host);
+    TimerService timers(clock);
+    int ticks = 0;
+    timers.start(1, 1, 1, [&](int id) {
+        ++ticks;
+        timers.kill(1, id);
+    });
+    QTest::qWait(30);
+    EXPECT_EQ(ticks, 1);
+    EXPECT_FALSE(timers.isRunning(1, 1));
+}
+
+TEST(VirtualClock, LocalTimeFollowsProgramTimeAndTheInstrumentOffset) {
+    Clock clock(TimeMode::Virtual, 1767603903);
+    EXPECT_EQ(clock.nowSeconds(), 1767603903);
+    clock.advanceTo(1999);
+    EXPECT_EQ(clock.nowSeconds(), 1767603904);
+    clock.advanceTo(500); // never backwards
+    EXPECT_EQ(clock.elapsedMs(), 1999);
+    clock.setOffsetSeconds(3600);
+    EXPECT_EQ(clock.nowSeconds(), 1767603904 + 3600);
+}
+
+TEST(VirtualClock, PauseAdvancesAtOnceAndWakesWorkersDueMeanwhileInOrder) {
+    Clock clock(TimeMode::Virtual);
+    std::mutex mutex;
+    std::vector<Tick> wakes;
+    auto note = [&](const char* name) {
+        std::lock_guard lock(mutex);
+        wakes.push_back({name, clock.elapsedMs()});
+    };
+    clock.registerWorker();
+    std::thread first([&] {
+        clock.workerSleep(300);
+        note("first");
+        clock.workerSleep(500);
+        note("first again");
+        clock.workerFinished();
+    });
+    clock.registerWorker();
+    std::thread second([&] {
+        clock.workerSleep(200);
+        note("second");
+        clock.workerSleep(2000); // still asleep when the pause ends
+        note("second again");
+        clock.workerFinished();
+    });
+    const auto wallStart = std::chrono::steady_clock::now();
+    clock.pause(1000);
+    const auto wall = std::chrono::steady_clock::now() - wallStart;
+    EXPECT_EQ(clock.elapsedMs(), 1000);
+    EXPECT_LT(wall, std::chrono::milliseconds(500));
+    {
+        std::lock_guard lock(mutex);
+        const std::vector<Tick> expected{{"second", 200}, {"first", 300}, {"first again", 800}};
+        EXPECT_EQ(wakes, expected);
+    }
+    EXPECT_EQ(clock.nextWorkerDeadline(), 2200);
+    EXPECT_EQ(clock.workerCount(), 1);
+    clock.advanceTo(2200);
+    EXPECT_EQ(wakes.back(), (Tick{"second again", 2200}));
+    first.join();
+    second.join();
+    EXPECT_EQ(clock.workerCount(), 0);
+}

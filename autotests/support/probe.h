@@ -1,0 +1,99 @@
+#pragma once
+// Helpers for tests of the platform layer with dialogs of the test's own: a set of platform
+// services, a run of a dialog with steps inside its modal loop, and a run driven through the
+// automation engine by a script on a thread of its own.
+#include "platform/automation.h"
+#include "platform/clock.h"
+#include "platform/dialog.h"
+#include "platform/messagebox.h"
+#include "platform/printer.h"
+#include "platform/sound.h"
+#include "platform/timerservice.h"
+#include "platform/windowregistry.h"
+#include "resource.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTimer>
+#include <functional>
+#include <gtest/gtest.h>
+#include <string>
+#include <thread>
+
+namespace probe {
+
+// The platform services a screen works through, built for one test.
+struct Services {
+    // 1767603903 is 2026-01-05T09:05:03 UTC.
+    explicit Services(TimeMode mode = TimeMode::Virtual, std::int64_t startSeconds = 1767603903)
+        : clock(mode, startSeconds), timers(clock), sound(clock), ui{.clock = clock,
+                                                                     .timers = timers,
+                                                                     .windows = windows,
+                                                                     .sound = sound,
+                                                                     .printer = printer,
+                                                                     .pauseObserver = {}} {}
+    ~Services() { clock.shutdown(); }
+
+    Clock clock;
+    TimerService timers;
+    WindowRegistry windows;
+    SoundService sound;
+    PrinterService printer;
+    UiContext ui;
+};
+
+// Runs dialog modally; steps run inside its modal loop, then the dialog closes with IDOK
+// unless the steps closed it.
+inline int runOpen(Dialog& dialog, const std::function<void()>& steps) {
+    bool ended = false;
+    QTimer::singleShot(0, &dialog, [&] {
+        steps();
+        ended = true;
+        if (dialog.isVisible())
+            dialog.endDialog(IDOK);
+    });
+    const int result = dialog.doModal();
+    EXPECT_TRUE(ended) << "the dialog closed before its steps ended";
+    return result;
+}
+
+// Runs dialog modally, driven through the automation engine by script; the end of the
+// script is the end of input, which closes every open window.
+inline void runDriven(Services& s, Dialog& dialog, const std::function<void(AutomationClient&)>& script) {
+    AutomationEngine engine(s.ui);
+    AutomationClient client(engine);
+    engine.setReplyHandler([&client](const std::string& line) { client.deliver(line); });
+    engine.setQuitHandler([&s] {
+        s.ui.quitting = true;
+        const auto stack = s.windows.stack();
+        for (auto it = stack.rbegin(); it != stack.rend(); ++it) {
+            if (auto* box = dynamic_cast<MessageBoxDlg*>(it->second))
+                box->done(box->closeResult() ? box->closeResult() : IDNO);
+            else if (auto* d = dynamic_cast<Dialog*>(it->second))
+                d->done(IDCANCEL);
+        }
+    });
+    engine.start();
+    std::thread driver([&] {
+        script(client);
+        client.close();
+    });
+    dialog.doModal();
+    engine.programExiting();
+    client.programEnded();
+    driver.join();
+    s.ui.quitting = false;
+}
+
+// One request given as JSON text.
+inline QJsonObject send(AutomationClient& c, const std::string& json) {
+    return QJsonDocument::fromJson(QByteArray::fromStdString(c.requestLine(json))).object();
+}
+
+// Runs fn on the user-interface thread between two requests and waits for it (fn must not
+// open a modal window).
+template <typename Fn> void onUi(QObject* context, Fn fn) {
+    QMetaObject::invokeMethod(context, fn, Qt::BlockingQueuedConnection);
+}
+
+} // namespace probe
