@@ -173,7 +173,11 @@ void ListView::setOwnerDrawRows(int rowHeight,
     doItemsLayout();
 }
 
-int ListView::clientWidth() const { return viewport()->width(); }
+int ListView::clientWidth() const {
+    // Until the list is shown its viewport is not laid out: the client area is then the
+    // inside of the frame.
+    return isVisible() ? viewport()->width() : contentsRect().width();
+}
 
 int ListView::rowAt(const QPoint& viewportPos) const {
     QTreeWidgetItem* item = itemAt(viewportPos);
