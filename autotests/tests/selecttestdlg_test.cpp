@@ -1,0 +1,293 @@
+// The Select Test screen driven through the automation interface: its lists, choosing a test
+// or a template, and deleting entries.
+#include "support/driver.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using namespace drive;
+using ::testing::ElementsAre;
+
+namespace {
+
+constexpr int kSelectTest = 129;
+constexpr int kTabs = 1262;
+constexpr int kTestList = 1217;
+constexpr int kTemplateList = 1264;
+constexpr int kTemplateTests = 1148;
+constexpr int kNew = 1003;
+constexpr int kEdit = 1002;
+constexpr int kDelete = 1004;
+constexpr int kSelected = 1014;
+constexpr int kOk = 1;
+constexpr int kCancel = 2;
+
+const std::vector<std::string> kDefaultTests{"ABS", "CHOL", "GLU", "TG",   "CL",   "FE",   "NA",
+                                             "K",   "ALB",  "ALP", "ALT",  "AST",  "DBIL", "TBIL",
+                                             "TP",  "GGT",  "BUN", "CREA", "PHOS", "UA",   "UREA"};
+
+bool ok(const QJsonObject& answer) {
+    return answer.value("ok").toBool();
+}
+
+QJsonObject selectTab(AutomationClient& c, int index) {
+    return send(c, "{\"op\":\"select\",\"id\":1262,\"index\":" + std::to_string(index) + "}");
+}
+QJsonObject doubleClick(AutomationClient& c, int id, int row) {
+    return send(c, "{\"op\":\"double_click\",\"id\":" + std::to_string(id) +
+                       ",\"row\":" + std::to_string(row) + "}");
+}
+
+// Column `column` of every row of a list control.
+std::vector<std::string> column(const QJsonObject& window, int id, int column) {
+    std::vector<std::string> out;
+    for (const QJsonValue row : control(window, id).value("rows").toArray())
+        out.push_back(row.toArray().at(column).toString().toStdString());
+    return out;
+}
+std::vector<int> selected(const QJsonObject& window, int id) {
+    std::vector<int> out;
+    for (const QJsonValue v : control(window, id).value("selected").toArray())
+        out.push_back(v.toInt());
+    return out;
+}
+int dialogId(const QJsonObject& window) {
+    return window.value("dialog").toInt();
+}
+
+// Starts the program and opens Select Test.
+void openSelectTest(AutomationClient& c) {
+    finishStartup(c);
+    click(c, 1083);
+}
+
+// The refusal or question on top, answered with `button`; returns its text.
+std::string answerBox(AutomationClient& c, const std::string& button) {
+    const QJsonObject box = topWindow(c);
+    EXPECT_EQ(box.value("class").toString(), "MessageBox");
+    answer(c, button);
+    return box.value("text").toString().toStdString();
+}
+
+} // namespace
+
+TEST(SelectTestScreen, OpensWithTheDefaultTestsAndTemplates) {
+    runWithDriver(virtualOptions(), [](AnalyzerApp&, AutomationClient& c) {
+        openSelectTest(c);
+        const QJsonObject w = topWindow(c);
+        ASSERT_EQ(dialogId(w), kSelectTest);
+        EXPECT_EQ(column(w, kTestList, 0), kDefaultTests);
+        EXPECT_EQ(column(w, kTemplateList, 0), (std::vector<std::string>{"1", "2"}));
+        EXPECT_EQ(column(w, kTemplateList, 1),
+                  (std::vector<std::string>{"Liver function", "Kidney function"}));
+
+        const QJsonObject tabs = control(w, kTabs);
+        EXPECT_EQ(tabs.value("tabs").toArray(), (QJsonArray{"Non-Template", "Template"}));
+        EXPECT_EQ(tabs.value("index").toInt(), 0);
+        EXPECT_TRUE(visible(w, kTestList));
+        for (int id : {kTemplateList, kTemplateTests, 1266, 1267})
+            EXPECT_FALSE(visible(w, id)) << id;
+
+        // The test list covers the tab's page; its one column takes a tenth of its width.
+        const QJsonArray tabRect = tabs.value("rect").toArray();
+        const QJsonObject tests = control(w, kTestList);
+        EXPECT_EQ(tests.value("rect").toArray(),
+                  (QJsonArray{tabRect[0].toInt() + 8, tabRect[1].toInt() + 40, tabRect[2].toInt() - 16,
+                              tabRect[3].toInt() - 45}));
+        const QJsonArray testColumns = tests.value("columns").toArray();
+        ASSERT_EQ(testColumns.size(), 1);
+        EXPECT_EQ(testColumns[0].toObject().value("title").toString(), "Test");
+        const int listWidth = tabRect[2].toInt() - 16;
+        const int testWidth = testColumns[0].toObject().value("width").toInt();
+        EXPECT_LE(testWidth, listWidth / 10);
+        EXPECT_GE(testWidth, (listWidth - 8) / 10);
+
+        const QJsonObject templates = control(w, kTemplateList);
+        const QJsonArray templateColumns = templates.value("columns").toArray();
+        ASSERT_EQ(templateColumns.size(), 2);
+        EXPECT_EQ(templateColumns[0].toObject().value("title").toString(), "Templest No.");
+        EXPECT_EQ(templateColumns[0].toObject().value("width").toInt(), 0);
+        EXPECT_EQ(templateColumns[1].toObject().value("title").toString(), "Templet");
+        EXPECT_EQ(templateColumns[1].toObject().value("width").toInt(),
+                  templates.value("rect").toArray()[2].toInt() - 3);
+
+        EXPECT_TRUE(enabled(w, kNew));
+        EXPECT_TRUE(enabled(w, kCancel));
+        for (int id : {kEdit, kDelete, kOk, 1011})
+            EXPECT_FALSE(enabled(w, id)) << id;
+        EXPECT_EQ(text(w, kSelected), "");
+    });
+}
+
+TEST(SelectTestScreen, FixedTestsAndTheFirstTemplateCannotBeDeleted) {
+    runWithDriver(virtualOptions(), [](AnalyzerApp& app, AutomationClient& c) {
+        openSelectTest(c);
+        for (int row : {0, 1, 2, 3}) {
+            selectRows(c, kTestList, std::to_string(row));
+            EXPECT_TRUE(ok(click(c, kDelete))) << row;
+            EXPECT_EQ(answerBox(c, "OK"), "Fixed test can't be deleted!") << row;
+        }
+        EXPECT_EQ(column(topWindow(c), kTestList, 0), kDefaultTests);
+
+        selectTab(c, 1);
+        selectRows(c, kTemplateList, "0");
+        EXPECT_TRUE(ok(click(c, kDelete)));
+        EXPECT_EQ(answerBox(c, "OK"), "Fixed test can't be deleted!");
+        const QJsonObject w = topWindow(c);
+        EXPECT_EQ(column(w, kTemplateList, 1),
+                  (std::vector<std::string>{"Liver function", "Kidney function"}));
+        EXPECT_EQ(text(w, kSelected), "Liver function");
+        EXPECT_EQ(app.state().tests.slot(3).name, "TG");
+        EXPECT_EQ(app.state().templates.slot(0).name, "Liver function");
+    });
+}
+
+TEST(SelectTestScreen, DeleteAsksFirstAndFreesTheSlot) {
+    runWithDriver(virtualOptions(), [](AnalyzerApp& app, AutomationClient& c) {
+        openSelectTest(c);
+        selectRows(c, kTestList, "4");
+        EXPECT_EQ(text(topWindow(c), kSelected), "CL");
+        click(c, kDelete);
+        const QJsonObject question = topWindow(c);
+        EXPECT_EQ(question.value("text").toString(), "Sure to delete it?");
+        EXPECT_EQ(question.value("buttons").toArray(), (QJsonArray{"Yes", "No"}));
+        answer(c, "No");
+        QJsonObject w = topWindow(c);
+        EXPECT_EQ(column(w, kTestList, 0), kDefaultTests);
+        EXPECT_EQ(text(w, kSelected), "CL");
+        EXPECT_EQ(app.state().tests.slot(4).name, "CL");
+
+        click(c, kDelete);
+        EXPECT_EQ(answerBox(c, "Yes"), "Sure to delete it?");
+        w = topWindow(c);
+        std::vector<std::string> remaining = kDefaultTests;
+        remaining.erase(remaining.begin() + 4);
+        EXPECT_EQ(column(w, kTestList, 0), remaining);
+        EXPECT_EQ(text(w, kSelected), "");
+        for (int id : {kEdit, kDelete, kOk})
+            EXPECT_FALSE(enabled(w, id)) << id;
+        EXPECT_TRUE(app.state().tests.slot(4).name.empty());
+        EXPECT_EQ(app.state().tests.firstFree(), 4);
+        EXPECT_TRUE(app.state().currentTest.name.empty());
+
+        // A template goes the same way.
+        selectTab(c, 1);
+        selectRows(c, kTemplateList, "1");
+        click(c, kDelete);
+        EXPECT_EQ(answerBox(c, "Yes"), "Sure to delete it?");
+        w = topWindow(c);
+        EXPECT_EQ(column(w, kTemplateList, 1), (std::vector<std::string>{"Liver function"}));
+        EXPECT_TRUE(column(w, kTemplateTests, 0).empty());
+        EXPECT_TRUE(app.state().templates.slot(1).name.empty());
+
+        click(c, kCancel);
+        click(c, 1083);
+        w = topWindow(c);
+        EXPECT_EQ(column(w, kTestList, 0), remaining);
+        EXPECT_EQ(column(w, kTemplateList, 1), (std::vector<std::string>{"Liver function"}));
+    });
+}
+
+TEST(SelectTestScreen, EachTabKeepsItsSelectionAndOkReportsTheVisibleTab) {
+    runWithDriver(virtualOptions(), [](AnalyzerApp& app, AutomationClient& c) {
+        openSelectTest(c);
+        selectRows(c, kTestList, "2");
+        QJsonObject w = topWindow(c);
+        EXPECT_EQ(text(w, kSelected), "GLU");
+        EXPECT_EQ(app.state().currentTest.name, "GLU");
+
+        selectTab(c, 1);
+        w = topWindow(c);
+        EXPECT_EQ(text(w, kSelected), "");
+        EXPECT_FALSE(enabled(w, kOk));
+        EXPECT_FALSE(visible(w, kTestList));
+        for (int id : {kTemplateList, kTemplateTests, 1266, 1267})
+            EXPECT_TRUE(visible(w, id)) << id;
+        EXPECT_EQ(text(w, kNew), "New");
+
+        selectRows(c, kTemplateList, "1");
+        w = topWindow(c);
+        EXPECT_EQ(text(w, kSelected), "Kidney function");
+        EXPECT_EQ(column(w, kTemplateTests, 0),
+                  (std::vector<std::string>{"BUN", "CREA", "PHOS", "UA", "UREA"}));
+        EXPECT_EQ(control(w, kTemplateTests).value("checked").toArray(),
+                  (QJsonArray{true, true, true, true, true}));
+
+        selectTab(c, 0);
+        w = topWindow(c);
+        EXPECT_EQ(text(w, kSelected), "GLU");
+        EXPECT_EQ(selected(w, kTestList), std::vector<int>{2});
+        EXPECT_TRUE(enabled(w, kOk));
+
+        selectTab(c, 1);
+        w = topWindow(c);
+        EXPECT_EQ(text(w, kSelected), "Kidney function");
+        EXPECT_EQ(selected(w, kTemplateList), std::vector<int>{1});
+        EXPECT_EQ(app.state().currentTest.name, "GLU"); // a tab change leaves the working copies
+
+        click(c, kOk);
+        w = topWindow(c);
+        EXPECT_EQ(dialogId(w), 159);
+        EXPECT_EQ(app.state().templateMode, 1);
+        EXPECT_EQ(app.state().currentTemplate.name, "Kidney function");
+        EXPECT_EQ(text(w, 1141), "[BUN]");
+        EXPECT_EQ(text(w, 1086), "Next Test");
+    });
+}
+
+TEST(SelectTestScreen, OkWithNothingSelectedAsksForATest) {
+    runWithDriver(virtualOptions(), [](AnalyzerApp&, AutomationClient& c) {
+        openSelectTest(c);
+        EXPECT_FALSE(ok(click(c, kOk))); // disabled at first
+        // Deleting a template leaves OK enabled with nothing selected.
+        selectTab(c, 1);
+        selectRows(c, kTemplateList, "1");
+        click(c, kDelete);
+        answer(c, "Yes");
+        QJsonObject w = topWindow(c);
+        EXPECT_EQ(text(w, kSelected), "");
+        EXPECT_TRUE(enabled(w, kOk));
+        EXPECT_TRUE(ok(click(c, kOk)));
+        EXPECT_EQ(answerBox(c, "OK"), "Please select test!");
+        EXPECT_EQ(dialogId(topWindow(c)), kSelectTest);
+    });
+}
+
+TEST(SelectTestScreen, DoubleClickOnATestRowOpensTheTestScreen) {
+    runWithDriver(virtualOptions(), [](AnalyzerApp& app, AutomationClient& c) {
+        openSelectTest(c);
+        // Below the last row: nothing chosen.
+        selectRows(c, kTestList, "1");
+        EXPECT_TRUE(ok(doubleClick(c, kTestList, -1)));
+        QJsonObject w = topWindow(c);
+        EXPECT_EQ(dialogId(w), kSelectTest);
+        EXPECT_EQ(text(w, kSelected), "");
+        for (int id : {kEdit, kDelete, kOk})
+            EXPECT_FALSE(enabled(w, id)) << id;
+
+        // A template row: nothing happens.
+        selectTab(c, 1);
+        EXPECT_TRUE(ok(doubleClick(c, kTemplateList, 0)));
+        EXPECT_EQ(dialogId(topWindow(c)), kSelectTest);
+
+        selectTab(c, 0);
+        EXPECT_TRUE(ok(doubleClick(c, kTestList, 2)));
+        w = topWindow(c);
+        EXPECT_EQ(dialogId(w), 159);
+        EXPECT_EQ(text(w, 1141), "[GLU]");
+        EXPECT_EQ(app.state().templateMode, 0);
+    });
+}
+
+TEST(SelectTestScreen, CancelReturnsToTheMainMenu) {
+    runWithDriver(virtualOptions(), [](AnalyzerApp&, AutomationClient& c) {
+        openSelectTest(c);
+        selectRows(c, kTestList, "2");
+        EXPECT_TRUE(ok(click(c, kCancel)));
+        const QJsonObject s = state(c);
+        EXPECT_EQ(s.value("windows").toArray().size(), 1);
+        EXPECT_EQ(dialogId(top(s)), 147);
+    });
+}
