@@ -1,0 +1,104 @@
+#include "support/driver.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using namespace drive;
+
+namespace {
+
+// The select-test screen and, from it, the test screen, each with the header's checks run by
+// check(window, client) while it is on top.
+void onBothScreens(const std::function<void(const QJsonObject&, AutomationClient&)>& check) {
+    runWithDriver(virtualOptions(), [&](AnalyzerApp&, AutomationClient& c) {
+        finishStartup(c);
+        click(c, 1083);
+        check(topWindow(c), c);
+        selectRows(c, 1217, "0");
+        click(c, 1);
+        check(topWindow(c), c);
+    });
+}
+
+} // namespace
+
+TEST(ScreenHeader, ClockShowsTwoDigitTwentyFourHourTimeAndTheTemperatureField) {
+    struct Case {
+        const char* start; // the virtual clock's start: start-up and 3 s on the screen follow
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"2026-01-05T09:04:52", "09:05:03"},
+        {"2026-01-05T13:04:52", "13:05:03"},
+        {"2026-01-05T23:59:52", "00:00:03"},
+    };
+    for (const Case& k : cases) {
+        QJsonObject screen, ticked;
+        runWithDriver(virtualOptions(k.start), [&](AnalyzerApp&, AutomationClient& c) {
+            wait(c, 8000);
+            click(c, 1083);
+            wait(c, 3000);
+            screen = topWindow(c);
+            wait(c, 1000);
+            ticked = topWindow(c);
+        });
+        EXPECT_EQ(screen.value("dialog").toInt(), 129);
+        EXPECT_EQ(text(screen, 1017), k.shown) << k.start;
+        EXPECT_EQ(text(screen, 1016), "R.T.");
+        EXPECT_NE(text(ticked, 1017), k.shown) << "the clock ticks";
+    }
+}
+
+TEST(ScreenHeader, ButtonsCarryTheirCaptionsAndStates) {
+    int screens = 0;
+    onBothScreens([&](const QJsonObject& w, AutomationClient&) {
+        ++screens;
+        const int dialog = w.value("dialog").toInt();
+        EXPECT_EQ(text(w, 1009), "       ") << dialog;
+        EXPECT_EQ(text(w, 1010), "       ") << dialog;
+        for (int id : {1007, 1008, 1011})
+            EXPECT_EQ(text(w, id), "") << dialog << ": " << id;
+        for (int id : {1008, 1009, 1010})
+            EXPECT_FALSE(enabled(w, id)) << dialog << ": indicator " << id;
+        EXPECT_TRUE(enabled(w, 1007));
+        EXPECT_TRUE(enabled(w, 1012));
+        EXPECT_EQ(enabled(w, 1011), dialog == 159) << dialog;
+    });
+    EXPECT_EQ(screens, 2);
+}
+
+TEST(ScreenHeader, LogoOpensTheAboutBoxAndOkReturnsToTheSameScreen) {
+    onBothScreens([](const QJsonObject& before, AutomationClient& c) {
+        const int dialog = before.value("dialog").toInt();
+        EXPECT_TRUE(click(c, 1012).value("ok").toBool()) << dialog;
+        const QJsonObject about = topWindow(c);
+        EXPECT_EQ(about.value("dialog").toInt(), 149) << dialog;
+        EXPECT_EQ(about.value("caption").toString(), "About Quorin");
+        EXPECT_EQ(text(about, 1281), "Version 1.0");
+        EXPECT_FALSE(enabled(about, 1012));
+        click(c, 1);
+        EXPECT_EQ(topWindow(c), before) << dialog << ": the screen is as it was";
+        click(c, 1012);
+        send(c, R"({"op":"close"})");
+        EXPECT_EQ(topWindow(c), before) << dialog << ": closed with its close box";
+    });
+}
+
+TEST(ScreenHeader, ReturnClosesTheScreenOnlyWhereEnabled) {
+    QJsonObject refused, stillSelect, afterReturn;
+    runWithDriver(virtualOptions(), [&](AnalyzerApp&, AutomationClient& c) {
+        finishStartup(c);
+        click(c, 1083);
+        refused = click(c, 1011);
+        stillSelect = topWindow(c);
+        selectRows(c, 1217, "0");
+        click(c, 1);
+        click(c, 1011);
+        afterReturn = state(c);
+    });
+    EXPECT_FALSE(refused.value("ok").toBool());
+    EXPECT_EQ(stillSelect.value("dialog").toInt(), 129);
+    EXPECT_EQ(afterReturn.value("windows").toArray().size(), 1);
+    EXPECT_EQ(top(afterReturn).value("dialog").toInt(), 147);
+}
