@@ -1,0 +1,31 @@
+#include "support/driver.h"
+
+#include <gtest/gtest.h>
+
+using namespace drive;
+
+TEST(MainMenu, TestOpensSelectTestAndOnlyItsOkOpensTheTestScreen) {
+    for (int id : {1083, 1003}) { // the panel key and the picture
+        QJsonObject selecting, cancelled, running, back;
+        runWithDriver(virtualOptions(), [&](AnalyzerApp&, AutomationClient& c) {
+            finishStartup(c);
+            click(c, id);
+            selecting = topWindow(c);
+            click(c, 2);
+            cancelled = state(c);
+            click(c, id);
+            selectRows(c, 1217, "0");
+            click(c, 1);
+            running = topWindow(c);
+            send(c, R"({"op":"close"})");
+            back = state(c);
+        });
+        EXPECT_EQ(selecting.value("dialog").toInt(), 129) << id;
+        EXPECT_EQ(selecting.value("rect").toArray(), (QJsonArray{0, 0, 800, 480}));
+        EXPECT_EQ(cancelled.value("windows").toArray().size(), 1) << id;
+        EXPECT_EQ(top(cancelled).value("dialog").toInt(), 147) << id;
+        EXPECT_EQ(running.value("dialog").toInt(), 159) << id;
+        EXPECT_EQ(back.value("windows").toArray().size(), 1) << id;
+        EXPECT_EQ(top(back).value("dialog").toInt(), 147) << id;
+    }
+}
