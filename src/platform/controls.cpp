@@ -11,6 +11,16 @@ void ClickLabel::mouseReleaseEvent(QMouseEvent* event) {
         emit clicked();
 }
 
+void ClickLabel::paintEvent(QPaintEvent* event) {
+    const QPixmap picture = pixmap();
+    if (picture.isNull()) {
+        QLabel::paintEvent(event);
+        return;
+    }
+    QPainter p(this);
+    p.drawPixmap(0, 0, picture);
+}
+
 void OwnerDrawButton::paintEvent(QPaintEvent*) {
     QPainter p(this);
     if (paintFace)

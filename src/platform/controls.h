@@ -23,6 +23,8 @@ signals:
 
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
+    // A picture looks the same whether enabled or not.
+    void paintEvent(QPaintEvent* event) override;
 };
 
 // A push button whose face the screen paints (bitmap buttons).
