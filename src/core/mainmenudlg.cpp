@@ -22,6 +22,9 @@ MainMenuDlg::MainMenuDlg(AnalyzerApp& app) : Dialog(kMainMenuTemplate, app.ui())
     bind(mainmenu::SystemPicture, Notify::Clicked, [] {});
     bind(mainmenu::PowerOffButton, Notify::Clicked, [this] { powerOff(); });
     bind(mainmenu::PowerOffPicture, Notify::Clicked, [this] { powerOff(); });
+    // The menu has no close box; Escape asks as Power Off does, so that no stray key ends the
+    // program and loses what was entered.
+    bind(IDCANCEL, Notify::Clicked, [this] { powerOff(); });
     onTimer([this](int id) {
         if (id != mainmenu::StartTimer)
             return;

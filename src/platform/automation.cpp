@@ -23,6 +23,7 @@
 #include <QThread>
 #include <QTimer>
 #include <QValidator>
+#include <cmath>
 
 namespace {
 QJsonArray rectJson(const QRect& r) { return QJsonArray{r.x(), r.y(), r.width(), r.height()}; }
@@ -89,9 +90,10 @@ struct RequestError {
 
 int intField(const QJsonObject& r, const char* name) {
     const QJsonValue v = r.value(name);
-    if (!v.isDouble())
-        refuse(QStringLiteral("\"%1\" must be a number").arg(name));
-    return v.toInt();
+    const double d = v.toDouble();
+    if (!v.isDouble() || d != std::floor(d) || d < INT32_MIN || d > INT32_MAX)
+        refuse(QStringLiteral("\"%1\" must be a whole number").arg(name));
+    return static_cast<int>(d);
 }
 
 QString textField(const QJsonObject& r, const char* name) {
