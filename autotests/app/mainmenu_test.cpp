@@ -29,3 +29,18 @@ TEST(MainMenu, TestOpensSelectTestAndOnlyItsOkOpensTheTestScreen) {
         EXPECT_EQ(top(back).value("dialog").toInt(), 147) << id;
     }
 }
+
+TEST(MainMenu, EscapeAsksAsPowerOffDoes) {
+    QJsonObject asked, afterNo;
+    const DriverRun run = runWithDriver(virtualOptions(), [&](AnalyzerApp&, AutomationClient& c) {
+        finishStartup(c);
+        send(c, R"({"op":"close"})");
+        asked = topWindow(c);
+        answer(c, "No");
+        afterNo = state(c);
+    });
+    EXPECT_EQ(run.exitStatus, 0);
+    EXPECT_EQ(asked.value("text").toString(), "Sure to power off?");
+    EXPECT_EQ(afterNo.value("windows").toArray().size(), 1);
+    EXPECT_EQ(top(afterNo).value("dialog").toInt(), 147);
+}
