@@ -281,7 +281,7 @@ TEST(TestRunScreen, StopDuringASampleStoresNothingAndKeepsTheNumber) {
         wait(c, 10000);
         w = topWindow(c);
         EXPECT_EQ(text(w, kPrompt), "Please aspirate sample!");
-        EXPECT_LE(pointCount(c), ticksAtStop + 1); // at most the second under way when Stop came
+        EXPECT_EQ(pointCount(c), ticksAtStop);
         EXPECT_EQ(sampleWithSn(app, "1"), nullptr);
 
         // The next measurement counts as a blank: it asks for the same sample again.
