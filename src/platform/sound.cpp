@@ -6,12 +6,36 @@
 #include <QFile>
 #include <QStandardPaths>
 #include <canberra.h>
+#include <dlfcn.h>
+
+namespace {
+// The event-sound library is loaded at the first sound, not at start-up.
+struct Canberra {
+    decltype(&ca_context_create) create = nullptr;
+    decltype(&ca_context_play) play = nullptr;
+    decltype(&ca_context_destroy) destroy = nullptr;
+};
+
+const Canberra* canberra() {
+    static const Canberra* loaded = [] () -> const Canberra* {
+        void* library = dlopen("libcanberra.so.0", RTLD_NOW | RTLD_LOCAL);
+        if (!library)
+            return nullptr;
+        static Canberra c;
+        c.create = reinterpret_cast<decltype(&ca_context_create)>(dlsym(library, "ca_context_create"));
+        c.play = reinterpret_cast<decltype(&ca_context_play)>(dlsym(library, "ca_context_play"));
+        c.destroy = reinterpret_cast<decltype(&ca_context_destroy)>(dlsym(library, "ca_context_destroy"));
+        return c.create && c.play && c.destroy ? &c : nullptr;
+    }();
+    return loaded;
+}
+} // namespace
 
 SoundService::SoundService(Clock& clock) : m_clock(clock) {}
 
 SoundService::~SoundService() {
     if (m_context)
-        ca_context_destroy(static_cast<ca_context*>(m_context));
+        canberra()->destroy(static_cast<ca_context*>(m_context));
 }
 
 std::string SoundService::fallbackFile(const std::string& name) {
@@ -33,7 +57,7 @@ void SoundService::play(const std::string& name, const std::string& eventId) {
         return;
     if (!m_context) {
         ca_context* ctx = nullptr;
-        if (ca_context_create(&ctx) != CA_SUCCESS) {
+        if (!canberra() || canberra()->create(&ctx) != CA_SUCCESS) {
             m_contextFailed = true;
             return;
         }
@@ -41,7 +65,7 @@ void SoundService::play(const std::string& name, const std::string& eventId) {
     }
     const std::string file = fallbackFile(name);
     // Asynchronous; failure (no device, no sound theme) is silent by design.
-    ca_context_play(static_cast<ca_context*>(m_context), 0, CA_PROP_EVENT_ID, eventId.c_str(),
+    canberra()->play(static_cast<ca_context*>(m_context), 0, CA_PROP_EVENT_ID, eventId.c_str(),
                     CA_PROP_MEDIA_FILENAME, file.c_str(), CA_PROP_CANBERRA_CACHE_CONTROL, "volatile", nullptr);
 }
 

@@ -6,15 +6,6 @@
 
 namespace {
 const QEvent::Type kWindowMessageEvent = static_cast<QEvent::Type>(QEvent::registerEventType());
-
-struct WindowMessageEvent : QEvent {
-    WindowMessageEvent(WindowHandle t, unsigned m, std::intptr_t w, std::intptr_t l)
-        : QEvent(kWindowMessageEvent), target(t), message(m), wParam(w), lParam(l) {}
-    WindowHandle target;
-    unsigned message;
-    std::intptr_t wParam;
-    std::intptr_t lParam;
-};
 } // namespace
 
 WindowRegistry::WindowRegistry() = default;
@@ -37,15 +28,26 @@ Window* WindowRegistry::find(WindowHandle handle) const {
 }
 
 void WindowRegistry::post(WindowHandle target, unsigned message, std::intptr_t wParam, std::intptr_t lParam) {
+    {
+        std::lock_guard lock(m_postedMutex);
+        m_posted.push_back({target, message, wParam, lParam});
+    }
     ++m_pending;
-    QCoreApplication::postEvent(this, new WindowMessageEvent(target, message, wParam, lParam));
+    QCoreApplication::postEvent(this, new QEvent(kWindowMessageEvent));
 }
 
 void WindowRegistry::customEvent(QEvent* event) {
     if (event->type() != kWindowMessageEvent)
         return;
-    auto* e = static_cast<WindowMessageEvent*>(event);
+    Posted m{};
+    {
+        std::lock_guard lock(m_postedMutex);
+        if (m_posted.empty())
+            return;
+        m = m_posted.front();
+        m_posted.pop_front();
+    }
     --m_pending;
-    if (Window* w = find(e->target))
-        w->handleMessage(e->message, e->wParam, e->lParam);
+    if (Window* w = find(m.target))
+        w->handleMessage(m.message, m.wParam, m.lParam);
 }

@@ -4,6 +4,8 @@
 #include <QObject>
 #include <atomic>
 #include <cstdint>
+#include <deque>
+#include <mutex>
 #include <vector>
 
 class QWidget;
@@ -43,5 +45,13 @@ protected:
 private:
     std::vector<std::pair<WindowHandle, Window*>> m_stack;
     WindowHandle m_nextHandle = 1;
+    struct Posted {
+        WindowHandle target;
+        unsigned message;
+        std::intptr_t wParam;
+        std::intptr_t lParam;
+    };
+    std::mutex m_postedMutex;
+    std::deque<Posted> m_posted; // in posting order; each has one wake-up event queued
     std::atomic<int> m_pending{0};
 };
