@@ -7,6 +7,8 @@
 #include <QDialog>
 #include <QPixmap>
 
+#include "ratioreporter.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -66,33 +68,6 @@ void EmptyDialogBaseline(benchmark::State& state) {
 }
 BENCHMARK(EmptyDialogBaseline)->Unit(benchmark::kMicrosecond);
 
-// The console report, followed by each chart composition's time as a share of the baseline.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration) {
-                m_times[run.benchmark_name()] = run.GetAdjustedRealTime();
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        const auto baseline = m_times.find("EmptyDialogBaseline");
-        if (baseline == m_times.end() || baseline->second <= 0) {
-            return;
-        }
-        for (const auto& [name, time] : m_times) {
-            if (name != baseline->first) {
-                std::printf("%s / EmptyDialogBaseline = %.3f\n", name.c_str(), time / baseline->second);
-            }
-        }
-    }
-
-private:
-    std::map<std::string, double> m_times;
-};
 
 } // namespace
 

@@ -16,6 +16,8 @@
 #include <QPixmap>
 #include <QTimer>
 
+#include "ratioreporter.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -59,33 +61,6 @@ void EmptyDialogBaseline(benchmark::State& state) {
 }
 BENCHMARK(EmptyDialogBaseline)->Unit(benchmark::kMillisecond);
 
-// The console report, followed by the test screen's time as a multiple of the baseline's.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration) {
-                m_times[run.benchmark_name()] = run.GetAdjustedRealTime();
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        const auto baseline = m_times.find("EmptyDialogBaseline");
-        if (baseline == m_times.end() || baseline->second <= 0) {
-            return;
-        }
-        for (const auto& [name, time] : m_times) {
-            if (name != baseline->first) {
-                std::printf("%s / EmptyDialogBaseline = %.2f\n", name.c_str(), time / baseline->second);
-            }
-        }
-    }
-
-private:
-    std::map<std::string, double> m_times;
-};
 
 } // namespace
 

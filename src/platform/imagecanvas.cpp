@@ -99,23 +99,23 @@ const ImageCanvas* asImage(const Canvas& canvas) {
 
 } // namespace
 
-QFont qtFontFor(const FontSpec& spec, QPaintDevice* device) {
-    QString family = QString::fromStdString(spec.face);
+QFont qtFontFor(const FontSpec& wanted, QPaintDevice* device) {
+    QString family = QString::fromStdString(wanted.face);
     if (family.isEmpty() || family.compare(QLatin1String("Tahoma"), Qt::CaseInsensitive) == 0 ||
         family.compare(QLatin1String("System"), Qt::CaseInsensitive) == 0) {
         family = QStringLiteral("DejaVu Sans");
     }
     QFont font(family);
     font.setStyleStrategy(QFont::NoAntialias);
-    const int weight = spec.weight <= 0 ? 400 : std::clamp(spec.weight, 1, 1000);
+    const int weight = wanted.weight <= 0 ? 400 : std::clamp(wanted.weight, 1, 1000);
     font.setWeight(static_cast<QFont::Weight>(weight));
-    if (spec.height == 0) {
+    if (wanted.height == 0) {
         font.setPixelSize(StockCharacterHeight);
-    } else if (spec.height < 0) {
-        font.setPixelSize(-spec.height);
+    } else if (wanted.height < 0) {
+        font.setPixelSize(-wanted.height);
     } else {
         // A cell height: the largest pixel size whose ascent plus descent fits it.
-        const int cell = spec.height;
+        const int cell = wanted.height;
         int size = std::max(1, cell * 6 / 7);
         font.setPixelSize(size);
         while (size > 1 && QFontMetrics(font, device).height() > cell) {

@@ -93,4 +93,4 @@ private:
 
 // The Qt font drawn for a font description on a device (for the cell-height search); nullptr
 // measures on the screen.
-QFont qtFontFor(const FontSpec& spec, QPaintDevice* device = nullptr);
+QFont qtFontFor(const FontSpec& wanted, QPaintDevice* device = nullptr);

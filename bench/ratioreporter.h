@@ -1,0 +1,33 @@
+#pragma once
+// The console report, followed by every benchmark's time as a multiple of the baseline
+// measured in the same run.
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    explicit RatioReporter(std::string baseline = "EmptyDialogBaseline") : m_baseline(std::move(baseline)) {}
+
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs)
+            if (run.run_type == Run::RT_Iteration)
+                m_times[run.benchmark_name()] = run.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        const auto baseline = m_times.find(m_baseline);
+        if (baseline == m_times.end() || baseline->second <= 0)
+            return;
+        for (const auto& [name, time] : m_times)
+            if (name != baseline->first)
+                std::printf("%s / %s = %.2f\n", name.c_str(), m_baseline.c_str(), time / baseline->second);
+    }
+
+private:
+    std::string m_baseline;
+    std::map<std::string, double> m_times;
+};
