@@ -9,9 +9,6 @@
 #include "platform/measurementthread.h"
 #include "tests/selecttestdlg.h"
 
-#include <QLineEdit>
-#include <cerrno>
-#include <cstdlib>
 
 TestRunDlg::TestRunDlg(AnalyzerApp& app)
     : Dialog(kTestRunTemplate, app.ui()), m_app(app), m_run(app.state(), app.session(), *this),
@@ -52,12 +49,7 @@ TestRunDlg::TestRunDlg(AnalyzerApp& app)
     bindMessage(WM_MEASUREMENT, [this](std::intptr_t code, std::intptr_t second) {
         // A number typed into the Sample SN box counts; a box left without one keeps the
         // number the run had, so that a measurement always runs to its end.
-        const std::string typed = text(SampleSn);
-        char* end = nullptr;
-        errno = 0;
-        const long long v = std::strtoll(typed.c_str(), &end, 10);
-        if (end != typed.c_str() && *end == '\0' && errno == 0 && v >= INT32_MIN && v <= INT32_MAX)
-            m_run.sampleNumber = static_cast<int>(v);
+        readWholeInteger(text(SampleSn), m_run.sampleNumber);
         m_run.onMeasurement(static_cast<int>(code), static_cast<int>(second));
         writeScreen();
     });

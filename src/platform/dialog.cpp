@@ -37,6 +37,19 @@ QRect pixelRect(const ControlTemplate& c) {
 
 // ---------------------------------------------------------------- data exchange
 
+bool readWholeInteger(const std::string& text, int& value) {
+    const char* begin = text.c_str();
+    char* end = nullptr;
+    errno = 0;
+    const long long v = std::strtoll(begin, &end, 10);
+    bool ok = end != begin && errno == 0 && v >= INT32_MIN && v <= INT32_MAX;
+    for (const char* p = end; ok && *p; ++p)
+        ok = *p == ' ' || *p == '\t';
+    if (ok)
+        value = static_cast<int>(v);
+    return ok;
+}
+
 void DataExchange::fail(int id, const char* prompt) {
     m_failed = true;
     m_dialog.messageBox(prompt);
@@ -59,19 +72,8 @@ void DataExchange::integer(int id, int& value) {
         m_dialog.setText(id, std::to_string(value));
         return;
     }
-    const std::string s = m_dialog.text(id);
-    const char* begin = s.c_str();
-    char* end = nullptr;
-    errno = 0;
-    const long long v = std::strtoll(begin, &end, 10);
-    bool ok = end != begin && errno == 0 && v >= INT32_MIN && v <= INT32_MAX;
-    for (const char* p = end; ok && p && *p; ++p)
-        ok = *p == ' ' || *p == '\t';
-    if (!ok) {
+    if (!readWholeInteger(m_dialog.text(id), value))
         fail(id, "Please enter an integer.");
-        return;
-    }
-    value = static_cast<int>(v);
 }
 
 void DataExchange::decimal(int id, float& value) {

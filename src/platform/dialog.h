@@ -29,6 +29,10 @@ enum class Exchange { Read, Write }; // Read: controls -> members; Write: member
 
 class Dialog;
 
+// Reads a whole decimal integer (blanks may follow); false when the text holds none or one
+// beyond the 32-bit range.
+bool readWholeInteger(const std::string& text, int& value);
+
 // One data-exchange pass. A failed read shows the framework's prompt, gives the field the
 // focus and stops the pass; every later call does nothing.
 class DataExchange {
