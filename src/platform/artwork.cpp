@@ -87,11 +87,6 @@ QImage renderSvg(const QString& path, QSize size, qreal ratio) {
 }
 } // namespace
 
-QSize artwork::naturalSize(const QString& name) {
-    QSvgRenderer renderer(resourcePath(name));
-    return renderer.isValid() ? renderer.defaultSize() : QSize();
-}
-
 QPixmap artwork::pixmap(const QString& name, QSize size) {
     static QHash<QString, QPixmap> cache;
     static const BakedArtwork baked;

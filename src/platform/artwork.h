@@ -7,5 +7,4 @@
 namespace artwork {
 // name: ":/art/bmp139.svg" or just "bmp139"; size: pixels, or empty for the artwork's own.
 QPixmap pixmap(const QString& name, QSize size = QSize());
-QSize naturalSize(const QString& name);
 } // namespace artwork

@@ -105,7 +105,6 @@ public:
     void bind(int id, Notify code, std::function<void()> handler);
     void bindMessage(unsigned message, std::function<void(std::intptr_t, std::intptr_t)> handler);
     void onTimer(std::function<void(int)> handler) { m_timerHandler = std::move(handler); }
-    bool hasBinding(int id, Notify code) const { return m_handlers.count({id, code}) != 0; }
     // Runs what a control's notification does (bound handler, or the default of buttons 1/2).
     void notify(int id, Notify code);
     int lastDoubleClickRow() const { return m_lastDoubleClickRow; }
