@@ -68,7 +68,6 @@ void EmptyDialogBaseline(benchmark::State& state) {
 }
 BENCHMARK(EmptyDialogBaseline)->Unit(benchmark::kMicrosecond);
 
-
 } // namespace
 
 int main(int argc, char** argv) {

@@ -61,7 +61,6 @@ void EmptyDialogBaseline(benchmark::State& state) {
 }
 BENCHMARK(EmptyDialogBaseline)->Unit(benchmark::kMillisecond);
 
-
 } // namespace
 
 int main(int argc, char** argv) {

@@ -34,14 +34,18 @@ inline QJsonObject answer(AutomationClient& c, const std::string& button) {
 inline QJsonObject selectRows(AutomationClient& c, int id, const std::string& rows) {
     return send(c, "{\"op\":\"select_rows\",\"id\":" + std::to_string(id) + ",\"rows\":[" + rows + "]}");
 }
-inline QJsonObject state(AutomationClient& c) { return send(c, R"({"op":"state"})"); }
+inline QJsonObject state(AutomationClient& c) {
+    return send(c, R"({"op":"state"})");
+}
 
 // The top window of a state answer.
 inline QJsonObject top(const QJsonObject& state) {
     const QJsonArray windows = state.value("windows").toArray();
     return windows.isEmpty() ? QJsonObject{} : windows.last().toObject();
 }
-inline QJsonObject topWindow(AutomationClient& c) { return top(state(c)); }
+inline QJsonObject topWindow(AutomationClient& c) {
+    return top(state(c));
+}
 
 // A control of a window answer, or an empty object.
 inline QJsonObject control(const QJsonObject& window, int id) {
@@ -53,11 +57,17 @@ inline QJsonObject control(const QJsonObject& window, int id) {
 inline std::string text(const QJsonObject& window, int id) {
     return control(window, id).value("text").toString().toStdString();
 }
-inline bool visible(const QJsonObject& window, int id) { return control(window, id).value("visible").toBool(); }
-inline bool enabled(const QJsonObject& window, int id) { return control(window, id).value("enabled").toBool(); }
+inline bool visible(const QJsonObject& window, int id) {
+    return control(window, id).value("visible").toBool();
+}
+inline bool enabled(const QJsonObject& window, int id) {
+    return control(window, id).value("enabled").toBool();
+}
 
 // Lets the self-test finish: the main menu is ready.
-inline void finishStartup(AutomationClient& c) { wait(c, 8000); }
+inline void finishStartup(AutomationClient& c) {
+    wait(c, 8000);
+}
 
 // From the ready main menu: Select Test, choose test row `row`, OK: the test screen is open.
 inline void openTestScreen(AutomationClient& c, int row) {

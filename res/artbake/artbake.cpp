@@ -64,7 +64,8 @@ int main(int argc, char** argv) {
         QPainter painter(&image);
         renderer.render(&painter);
         painter.end();
-        QByteArray data(reinterpret_cast<const char*>(image.constBits()), static_cast<int>(image.sizeInBytes()));
+        QByteArray data(reinterpret_cast<const char*>(image.constBits()),
+                        static_cast<int>(image.sizeInBytes()));
         entries.push_back({name.toUtf8(), w, h, data});
     }
     // Header size first, so that the offsets are known.

@@ -3,8 +3,12 @@
 #include "dialogs/startup.h"
 #include "dialogs/testrun.h"
 
+// Templates are data, laid out as tables.
+// clang-format off
+
 // Every dialog template of the program, for checks that walk them all.
 inline constexpr const DialogTemplate* kAllTemplates[] = {
     &kMainMenuTemplate,   &kStartupProgressTemplate, &kPromptTemplate,      &kAboutTemplate,
     &kSelectTestTemplate, &kTestRunTemplate,         &kCalibResultTemplate, &kSelectQcTemplate,
 };
+// clang-format on

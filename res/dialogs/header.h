@@ -2,6 +2,9 @@
 #include "platform/dialogtemplate.h"
 #include "resource.h"
 
+// Templates are data, laid out as tables.
+// clang-format off
+
 // The common header of the full screens: logo, title, temperature, clock, three status
 // buttons, the return button and the rule below. Buttons come before the labels that lie
 // over them, so the labels stay on top. Screens put the header last, so that the keyboard
@@ -24,3 +27,4 @@
         ControlTemplate {                                                                                      \
         header::Rule, ControlKind::Picture, art::BlueRule, 0, 24, 457, 1, Style::None                          \
     }
+// clang-format on

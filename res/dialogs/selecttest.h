@@ -1,6 +1,9 @@
 #pragma once
 #include "dialogs/header.h"
 
+// Templates are data, laid out as tables.
+// clang-format off
+
 // Select Test: the tests of the test table and the templates of the template table.
 inline constexpr ControlTemplate kSelectTestControls[] = {
     {selecttest::Tabs, ControlKind::Tab, "", 6, 30, 330, 238},
@@ -23,3 +26,4 @@ inline constexpr ControlTemplate kSelectTestControls[] = {
 };
 inline constexpr DialogTemplate kSelectTestTemplate{dlg::SelectTest, "SelectTestDlg", "", 459, 273,
                                                    DialogFrame::FullScreen, kSelectTestControls};
+// clang-format on

@@ -2,6 +2,9 @@
 #include "platform/dialogtemplate.h"
 #include "resource.h"
 
+// Templates are data, laid out as tables.
+// clang-format off
+
 // Main menu, start-up self-test progress, power-off prompt, About box.
 
 inline constexpr ControlTemplate kMainMenuControls[] = {
@@ -45,3 +48,4 @@ inline constexpr ControlTemplate kAboutControls[] = {
 };
 inline constexpr DialogTemplate kAboutTemplate{dlg::About, "AboutDlg", "About Quorin", 303, 163,
                                                DialogFrame::Captioned, kAboutControls};
+// clang-format on

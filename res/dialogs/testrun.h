@@ -1,6 +1,9 @@
 #pragma once
 #include "dialogs/header.h"
 
+// Templates are data, laid out as tables.
+// clang-format off
+
 // The test screen, the calibration result and the QC material selection.
 
 inline constexpr ControlTemplate kTestRunControls[] = {
@@ -82,3 +85,4 @@ inline constexpr ControlTemplate kSelectQcControls[] = {
 };
 inline constexpr DialogTemplate kSelectQcTemplate{dlg::SelectQc, "SelectQcDlg", "Select QC Material", 406, 123,
                                                   DialogFrame::Captioned, kSelectQcControls};
+// clang-format on

@@ -19,8 +19,8 @@ std::int64_t startOf(const AppOptions& o) {
 } // namespace
 
 AnalyzerApp::AnalyzerApp(const AppOptions& options)
-    : m_options(options), m_clock(options.timeMode, startOf(options)), m_timers(m_clock), m_sound(m_clock),
-      m_ui{m_clock, m_timers, m_windows, m_sound, m_printer, 0, 0, false, {}} {
+    : m_options(options), m_clock(options.timeMode, startOf(options)), m_timers(m_clock),
+      m_sound(m_clock), m_ui{m_clock, m_timers, m_windows, m_sound, m_printer, 0, 0, false, {}} {
     // A host clock that starts at a given moment keeps running from it.
     if (options.timeMode == TimeMode::Host && options.startSeconds)
         m_clock.setOffsetSeconds(*options.startSeconds - static_cast<std::int64_t>(std::time(nullptr)));

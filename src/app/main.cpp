@@ -1,6 +1,6 @@
 #include "app/analyzerapp.h"
-#include "app/commandline.h"
 #include "app/appstyle.h"
+#include "app/commandline.h"
 
 #include <QApplication>
 #include <QScreen>

@@ -21,11 +21,6 @@ std::string flagText(int flag) {
     }
 }
 
-
-
-
-
-
 namespace {
 
 void copyPatientData(SampleRecord& destination, const SampleRecord& source) {

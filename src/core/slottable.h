@@ -5,8 +5,7 @@
 
 // A fixed table of records kept in slots that are never moved or compacted. A slot is free
 // when its key text is empty; lookups compare the key byte by byte and take the first match.
-template <typename Record, int SlotCount, std::string Record::*Key>
-class SlotTable {
+template <typename Record, int SlotCount, std::string Record::*Key> class SlotTable {
 public:
     static constexpr int kSlotCount = SlotCount;
 

@@ -19,12 +19,6 @@ TestTemplate makeTemplate(const char* name, std::initializer_list<const char*> t
 
 } // namespace
 
-
-
-
-
-
-
 void TemplateTable::fillDefaults() {
     m_slots[0] = makeTemplate("Liver function", {"ALB", "ALP", "ALT", "AST", "DBIL", "TBIL", "TP", "GGT"});
     m_slots[1] = makeTemplate("Kidney function", {"BUN", "CREA", "PHOS", "UA", "UREA"});

@@ -1,6 +1,6 @@
 #pragma once
-#include "core/testtemplate.h"
 #include "core/slottable.h"
+#include "core/testtemplate.h"
 
 #include <string>
 

@@ -121,12 +121,6 @@ TestDefinition fixedTimeDefault(const FixedTimeDefault& row) {
 
 } // namespace
 
-
-
-
-
-
-
 void TestTable::fillDefaults() {
     m_slots[0] = absDefault();
     m_slots[1] = cholDefault();

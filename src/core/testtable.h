@@ -1,6 +1,6 @@
 #pragma once
-#include "core/testdefinition.h"
 #include "core/slottable.h"
+#include "core/testdefinition.h"
 
 #include <string>
 

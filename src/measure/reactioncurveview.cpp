@@ -6,13 +6,16 @@
 #include <QPainter>
 #include <QWidget>
 
-ReactionCurveView::ReactionCurveView(ChartContext& chart) : m_chart(chart) { Reset(5); }
+ReactionCurveView::ReactionCurveView(ChartContext& chart) : m_chart(chart) {
+    Reset(5);
+}
 
 void ReactionCurveView::Attach(QWidget* window, const QRect& area, QPoint clientOffset) {
     m_window = window;
     m_area = area;
     m_offset = clientOffset;
-    m_chart.SetPlotRect(Rect{area.left(), area.top(), area.left() + area.width(), area.top() + area.height()});
+    m_chart.SetPlotRect(
+        Rect{area.left(), area.top(), area.left() + area.width(), area.top() + area.height()});
     m_chart.kind = ReactionKind;
     m_chart.ClearPoints();
     m_redrawGrid = 1;

@@ -9,7 +9,6 @@
 #include "platform/measurementthread.h"
 #include "tests/selecttestdlg.h"
 
-
 TestRunDlg::TestRunDlg(AnalyzerApp& app)
     : Dialog(kTestRunTemplate, app.ui()), m_app(app), m_run(app.state(), app.session(), *this),
       m_header(*this, ScreenHeader::ReturnButton::Enabled, ScreenHeader::LogoClick::About),
@@ -76,7 +75,9 @@ void TestRunDlg::onDestroy() {
     endMeasurements(m_app.session());
 }
 
-void TestRunDlg::onPaint(QPainter& painter) { m_curve.Paint(painter); }
+void TestRunDlg::onPaint(QPainter& painter) {
+    m_curve.Paint(painter);
+}
 
 const ChartContext* TestRunDlg::chartAt(int id) const {
     return id == testrun::Chart ? &m_curve.chart() : nullptr;
@@ -107,7 +108,8 @@ void TestRunDlg::writeScreen() {
     setText(SecondRowValue, m.secondWavelengthValue);
     setText(TempValue, m.temperatureValue);
     setText(BlankValue, m.blankMethodValue);
-    for (int id : {MethodLabel, MethodValue, FactorLabel, FactorValue, UpperLabel, UpperValue, LowerLabel, LowerValue})
+    for (int id :
+         {MethodLabel, MethodValue, FactorLabel, FactorValue, UpperLabel, UpperValue, LowerLabel, LowerValue})
         show(id, m.methodAndLimitRowsVisible);
     setText(MethodValue, m.testMethodValue);
     setText(FactorValue, m.factorValue);
@@ -155,20 +157,28 @@ void TestRunDlg::showNowAndPause(int ms) {
         repaint();
 }
 
-void TestRunDlg::message(const std::string& text) { messageBox(text); }
+void TestRunDlg::message(const std::string& text) {
+    messageBox(text);
+}
 
 void TestRunDlg::showCalibrationResult() {
     CalibResultDlg result(ui(), m_app.state().currentTest);
     result.doModal();
 }
 
-void TestRunDlg::resetCurve(int seconds) { m_curve.Reset(seconds); }
+void TestRunDlg::resetCurve(int seconds) {
+    m_curve.Reset(seconds);
+}
 
-void TestRunDlg::addReading(float seconds) { m_curve.AddReading(seconds); }
+void TestRunDlg::addReading(float seconds) {
+    m_curve.AddReading(seconds);
+}
 
 void TestRunDlg::startMeasurement(int seconds) {
     const std::uint32_t generation = beginMeasurement(m_app.session());
     startMeasurementThread(ui(), m_app.session(), seconds, generation);
 }
 
-std::int64_t TestRunDlg::now() { return ui().clock.nowSeconds(); }
+std::int64_t TestRunDlg::now() {
+    return ui().clock.nowSeconds();
+}

@@ -26,7 +26,9 @@
 #include <cmath>
 
 namespace {
-QJsonArray rectJson(const QRect& r) { return QJsonArray{r.x(), r.y(), r.width(), r.height()}; }
+QJsonArray rectJson(const QRect& r) {
+    return QJsonArray{r.x(), r.y(), r.width(), r.height()};
+}
 
 QString timeText(std::int64_t seconds) {
     return QDateTime::fromSecsSinceEpoch(seconds).toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
@@ -86,7 +88,9 @@ struct RequestError {
     QString reason;
 };
 
-[[noreturn]] void refuse(const QString& reason) { throw RequestError{reason}; }
+[[noreturn]] void refuse(const QString& reason) {
+    throw RequestError{reason};
+}
 
 int intField(const QJsonObject& r, const char* name) {
     const QJsonValue v = r.value(name);
@@ -119,7 +123,8 @@ void AutomationEngine::submit(std::string line) {
         std::lock_guard lock(m_mutex);
         m_queue.push_back(std::move(line));
     }
-    QMetaObject::invokeMethod(this, [] {}, Qt::QueuedConnection); // wake the loop
+    QMetaObject::invokeMethod(
+        this, [] {}, Qt::QueuedConnection); // wake the loop
 }
 
 void AutomationEngine::endOfInput() {
@@ -127,10 +132,14 @@ void AutomationEngine::endOfInput() {
         std::lock_guard lock(m_mutex);
         m_eof = true;
     }
-    QMetaObject::invokeMethod(this, [] {}, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [] {}, Qt::QueuedConnection);
 }
 
-void AutomationEngine::kick() { QMetaObject::invokeMethod(this, [] {}, Qt::QueuedConnection); }
+void AutomationEngine::kick() {
+    QMetaObject::invokeMethod(
+        this, [] {}, Qt::QueuedConnection);
+}
 
 void AutomationEngine::onIdle() {
     if (m_inIdle || m_finished)
@@ -147,7 +156,8 @@ void AutomationEngine::onIdle() {
             return; // posted messages are handled first
         const auto due = m_ui.timers.nextDue();
         if (due && *due <= m_ui.clock.elapsedMs()) {
-            QMetaObject::invokeMethod(this, [this] { m_ui.timers.fireNextDue(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this] { m_ui.timers.fireNextDue(); }, Qt::QueuedConnection);
             return;
         }
         if (m_waiting) {
@@ -186,10 +196,13 @@ void AutomationEngine::onIdle() {
         QMetaObject::invokeMethod(this, &AutomationEngine::handleNext, Qt::QueuedConnection);
     } else if (eof) {
         m_quitStarted = true;
-        QMetaObject::invokeMethod(this, [this] {
-            if (m_quit)
-                m_quit();
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (m_quit)
+                    m_quit();
+            },
+            Qt::QueuedConnection);
     }
 }
 
@@ -211,7 +224,9 @@ void AutomationEngine::ready(QJsonObject response) {
     m_responseReady = true;
 }
 
-void AutomationEngine::fail(const QString& reason) { ready(QJsonObject{{"ok", false}, {"error", reason}}); }
+void AutomationEngine::fail(const QString& reason) {
+    ready(QJsonObject{{"ok", false}, {"error", reason}});
+}
 
 void AutomationEngine::handleNext() {
     m_handlePosted = false;
@@ -227,9 +242,9 @@ void AutomationEngine::handleNext() {
     QJsonParseError error{};
     const QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromStdString(line), &error);
     if (error.error != QJsonParseError::NoError || !doc.isObject()) {
-        fail(QStringLiteral("malformed JSON: %1").arg(error.error != QJsonParseError::NoError
-                                                          ? error.errorString()
-                                                          : QStringLiteral("not an object")));
+        fail(QStringLiteral("malformed JSON: %1")
+                 .arg(error.error != QJsonParseError::NoError ? error.errorString()
+                                                              : QStringLiteral("not an object")));
         return;
     }
     try {
@@ -269,8 +284,8 @@ QJsonObject AutomationEngine::describeWindow(Dialog& dialog) const {
                       {"rect", rectJson(widget->geometry())}};
         if (tpl->kind == ControlKind::Picture)
             c["text"] = QString();
-        if (auto* b = qobject_cast<QAbstractButton*>(widget); b && (tpl->kind == ControlKind::Check ||
-                                                                   tpl->kind == ControlKind::Radio))
+        if (auto* b = qobject_cast<QAbstractButton*>(widget);
+            b && (tpl->kind == ControlKind::Check || tpl->kind == ControlKind::Radio))
             c["checked"] = b->isChecked();
         if (auto* e = qobject_cast<QLineEdit*>(widget))
             c["readonly"] = e->isReadOnly();
@@ -415,7 +430,7 @@ void AutomationEngine::perform(const QJsonObject& r) {
         return;
     }
 
-    const QStringList controlOps{"click",  "set_text", "focus",    "select", "select_rows",
+    const QStringList controlOps{"click",        "set_text", "focus",  "select", "select_rows",
                                  "double_click", "set_date", "scroll", "chart"};
     if (!controlOps.contains(op))
         refuse(QStringLiteral("unknown op \"%1\"").arg(op));
@@ -509,7 +524,9 @@ void AutomationEngine::perform(const QJsonObject& r) {
             } else {
                 index = cb->findText(textField(r, "text"), Qt::MatchExactly | Qt::MatchCaseSensitive);
                 if (index < 0)
-                    refuse(QStringLiteral("combo box %1 has no item \"%2\"").arg(id).arg(r.value("text").toString()));
+                    refuse(QStringLiteral("combo box %1 has no item \"%2\"")
+                               .arg(id)
+                               .arg(r.value("text").toString()));
             }
             if (index < 0 || index >= cb->count())
                 refuse(QStringLiteral("combo box %1 has no item %2").arg(id).arg(index));
@@ -560,7 +577,8 @@ void AutomationEngine::perform(const QJsonObject& r) {
         auto* picker = qobject_cast<QDateTimeEdit*>(widget);
         if (!picker)
             refuse(QStringLiteral("control %1 is not a date-time picker").arg(id));
-        const QDateTime value = QDateTime::fromString(textField(r, "value"), QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
+        const QDateTime value =
+            QDateTime::fromString(textField(r, "value"), QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
         if (!value.isValid())
             refuse("\"value\" must read YYYY-MM-DDTHH:MM:SS");
         ready(QJsonObject{{"ok", true}});
@@ -573,9 +591,12 @@ void AutomationEngine::perform(const QJsonObject& r) {
             refuse(QStringLiteral("control %1 is not a scroll bar").arg(id));
         const QString action = textField(r, "action");
         static const std::map<QString, QAbstractSlider::SliderAction> actions{
-            {"line_up", QAbstractSlider::SliderSingleStepSub},   {"line_down", QAbstractSlider::SliderSingleStepAdd},
-            {"page_up", QAbstractSlider::SliderPageStepSub},     {"page_down", QAbstractSlider::SliderPageStepAdd},
-            {"top", QAbstractSlider::SliderToMinimum},           {"bottom", QAbstractSlider::SliderToMaximum},
+            {"line_up", QAbstractSlider::SliderSingleStepSub},
+            {"line_down", QAbstractSlider::SliderSingleStepAdd},
+            {"page_up", QAbstractSlider::SliderPageStepSub},
+            {"page_down", QAbstractSlider::SliderPageStepAdd},
+            {"top", QAbstractSlider::SliderToMinimum},
+            {"bottom", QAbstractSlider::SliderToMaximum},
             {"thumb", QAbstractSlider::SliderMove}};
         auto it = actions.find(action);
         if (it == actions.end())
@@ -626,7 +647,9 @@ QJsonObject AutomationClient::request(const QJsonObject& request) {
     return QJsonDocument::fromJson(QByteArray::fromStdString(requestLine(line))).object();
 }
 
-void AutomationClient::close() { m_engine.endOfInput(); }
+void AutomationClient::close() {
+    m_engine.endOfInput();
+}
 
 void AutomationClient::programEnded() {
     std::lock_guard lock(m_mutex);

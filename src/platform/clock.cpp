@@ -11,7 +11,8 @@ std::int64_t Clock::elapsedMs() const {
         std::lock_guard lock(m_mutex);
         return m_virtualNow;
     }
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - m_hostStart)
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                                 m_hostStart)
         .count();
 }
 

@@ -7,7 +7,8 @@
 
 void ClickLabel::mouseReleaseEvent(QMouseEvent* event) {
     QLabel::mouseReleaseEvent(event);
-    if (notify && isEnabled() && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+    if (notify && isEnabled() && event->button() == Qt::LeftButton &&
+        rect().contains(event->position().toPoint()))
         emit clicked();
 }
 
@@ -54,7 +55,8 @@ public:
             s.setHeight(m_list->m_rowHeight);
         return s;
     }
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
         if (!m_list->m_drawRow) {
             QStyledItemDelegate::paint(painter, option, index);
             return;
@@ -106,7 +108,9 @@ int ListView::columnWidthAt(int index) const {
     return index >= 0 && index < static_cast<int>(m_widths.size()) ? m_widths[index] : 0;
 }
 
-std::string ListView::columnTitle(int index) const { return headerItem()->text(index).toStdString(); }
+std::string ListView::columnTitle(int index) const {
+    return headerItem()->text(index).toStdString();
+}
 
 int ListView::insertRow(int row, const std::string& text) {
     row = std::clamp(row, 0, topLevelItemCount());
@@ -131,9 +135,13 @@ std::string ListView::itemText(int row, int column) const {
     return {};
 }
 
-void ListView::deleteRow(int row) { delete takeTopLevelItem(row); }
+void ListView::deleteRow(int row) {
+    delete takeTopLevelItem(row);
+}
 
-void ListView::deleteAllRows() { clear(); }
+void ListView::deleteAllRows() {
+    clear();
+}
 
 int ListView::selectedRow() const {
     auto rows = selectedRows();

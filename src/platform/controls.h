@@ -72,8 +72,9 @@ public:
     bool isRowChecked(int row) const;
 
     // Owner-drawn rows: every row is rowHeight pixels high and painted by drawRow.
-    void setOwnerDrawRows(int rowHeight,
-                          std::function<void(QPainter&, const QRect& rowRect, int row, bool selected)> drawRow);
+    void
+    setOwnerDrawRows(int rowHeight,
+                     std::function<void(QPainter&, const QRect& rowRect, int row, bool selected)> drawRow);
     int clientWidth() const;
     int rowAt(const QPoint& viewportPos) const; // -1 below the last row
 

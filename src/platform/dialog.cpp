@@ -26,7 +26,9 @@
 #include <cstdlib>
 
 namespace {
-QString qs(const std::string& s) { return QString::fromStdString(s); }
+QString qs(const std::string& s) {
+    return QString::fromStdString(s);
+}
 
 QRect pixelRect(const ControlTemplate& c) {
     const int left = duToPixelsX(c.x);
@@ -407,7 +409,9 @@ int Dialog::doModal() {
     return result == IDOK ? IDOK : IDCANCEL;
 }
 
-void Dialog::endDialog(int result) { done(result); }
+void Dialog::endDialog(int result) {
+    done(result);
+}
 
 void Dialog::reject() {
     if (m_ui.quitting) {
@@ -516,20 +520,36 @@ void Dialog::setPicture(int id, const char* name) {
     }
 }
 
-ListView* Dialog::list(int id) const { return qobject_cast<ListView*>(control(id)); }
-TabControl* Dialog::tab(int id) const { return qobject_cast<TabControl*>(control(id)); }
-QComboBox* Dialog::combo(int id) const { return qobject_cast<QComboBox*>(control(id)); }
-QProgressBar* Dialog::progress(int id) const { return qobject_cast<QProgressBar*>(control(id)); }
-QDateTimeEdit* Dialog::dateTimePicker(int id) const { return qobject_cast<QDateTimeEdit*>(control(id)); }
-QScrollBar* Dialog::scrollBar(int id) const { return qobject_cast<QScrollBar*>(control(id)); }
-OwnerDrawButton* Dialog::ownerButton(int id) const { return qobject_cast<OwnerDrawButton*>(control(id)); }
+ListView* Dialog::list(int id) const {
+    return qobject_cast<ListView*>(control(id));
+}
+TabControl* Dialog::tab(int id) const {
+    return qobject_cast<TabControl*>(control(id));
+}
+QComboBox* Dialog::combo(int id) const {
+    return qobject_cast<QComboBox*>(control(id));
+}
+QProgressBar* Dialog::progress(int id) const {
+    return qobject_cast<QProgressBar*>(control(id));
+}
+QDateTimeEdit* Dialog::dateTimePicker(int id) const {
+    return qobject_cast<QDateTimeEdit*>(control(id));
+}
+QScrollBar* Dialog::scrollBar(int id) const {
+    return qobject_cast<QScrollBar*>(control(id));
+}
+OwnerDrawButton* Dialog::ownerButton(int id) const {
+    return qobject_cast<OwnerDrawButton*>(control(id));
+}
 
 QRect Dialog::controlRect(int id) const {
     QWidget* w = control(id);
     return w ? w->geometry() : QRect();
 }
 
-int Dialog::focusId() const { return m_focusId; }
+int Dialog::focusId() const {
+    return m_focusId;
+}
 
 void Dialog::setFocusTo(int id) {
     QWidget* w = control(id);
@@ -565,7 +585,9 @@ bool Dialog::eventFilter(QObject* watched, QEvent* event) {
     return QDialog::eventFilter(watched, event);
 }
 
-void Dialog::bind(int id, Notify code, std::function<void()> handler) { m_handlers[{id, code}] = std::move(handler); }
+void Dialog::bind(int id, Notify code, std::function<void()> handler) {
+    m_handlers[{id, code}] = std::move(handler);
+}
 
 void Dialog::bindMessage(unsigned message, std::function<void(std::intptr_t, std::intptr_t)> handler) {
     m_messageHandlers[message] = std::move(handler);
@@ -599,7 +621,9 @@ void Dialog::startTimer(int id, int periodMs) {
     });
 }
 
-void Dialog::killTimer(int id) { m_ui.timers.kill(m_handle, id); }
+void Dialog::killTimer(int id) {
+    m_ui.timers.kill(m_handle, id);
+}
 
 void Dialog::pause(int ms) {
     if (m_ui.quitting)
@@ -624,9 +648,12 @@ bool Dialog::updateData(Exchange direction) {
     return !dx.failed();
 }
 
-const ChartContext* Dialog::chartAt(int) const { return nullptr; }
+const ChartContext* Dialog::chartAt(int) const {
+    return nullptr;
+}
 
-void paintWindowFrame(QPainter& p, const QWidget& window, const QString& caption, int captionRight, bool framed) {
+void paintWindowFrame(QPainter& p, const QWidget& window, const QString& caption, int captionRight,
+                      bool framed) {
     const QColor blue(0x1f, 0x5f, 0xa8);
     if (!caption.isNull()) {
         p.fillRect(QRect(0, 0, window.width(), kCaptionHeight), blue);
@@ -635,7 +662,8 @@ void paintWindowFrame(QPainter& p, const QWidget& window, const QString& caption
         f.setBold(true);
         f.setPixelSize(13);
         p.setFont(f);
-        p.drawText(QRect(10, 0, captionRight - 10, kCaptionHeight), Qt::AlignVCenter | Qt::AlignLeft, caption);
+        p.drawText(QRect(10, 0, captionRight - 10, kCaptionHeight), Qt::AlignVCenter | Qt::AlignLeft,
+                   caption);
     }
     if (framed) {
         p.setPen(blue);

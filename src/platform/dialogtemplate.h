@@ -7,22 +7,22 @@
 // units fills the 800 x 480 pixel display.
 
 enum class ControlKind {
-    Button,        // push button
-    OwnerButton,   // push button painted by the screen (bitmap buttons)
-    Static,        // text label
-    Picture,       // image label; with Style::Notify it sends clicks
-    Group,         // group box frame
-    Check,         // check box
-    Radio,         // radio button; Style::Group starts a new group
-    Edit,          // single-line edit
-    Combo,         // editable drop-down combo box
-    ComboList,     // drop-down list combo box
-    List,          // list view (report mode unless Style::ListMode)
-    Tab,           // tab control; other controls lie over its page
-    DateTime,      // date-time picker
-    Progress,      // progress bar
-    HScrollBar,    // horizontal scroll bar
-    VScrollBar,    // vertical scroll bar
+    Button,      // push button
+    OwnerButton, // push button painted by the screen (bitmap buttons)
+    Static,      // text label
+    Picture,     // image label; with Style::Notify it sends clicks
+    Group,       // group box frame
+    Check,       // check box
+    Radio,       // radio button; Style::Group starts a new group
+    Edit,        // single-line edit
+    Combo,       // editable drop-down combo box
+    ComboList,   // drop-down list combo box
+    List,        // list view (report mode unless Style::ListMode)
+    Tab,         // tab control; other controls lie over its page
+    DateTime,    // date-time picker
+    Progress,    // progress bar
+    HScrollBar,  // horizontal scroll bar
+    VScrollBar,  // vertical scroll bar
 };
 
 namespace Style {
@@ -30,25 +30,25 @@ enum : std::uint32_t {
     None = 0,
     Hidden = 1u << 0,
     Disabled = 1u << 1,
-    Default = 1u << 2,     // default push button
-    ReadOnly = 1u << 3,    // edit: read-only
-    Digits = 1u << 4,      // edit: digits only
-    Notify = 1u << 5,      // static / picture: sends clicks
-    Centre = 1u << 6,      // static: centred text
-    Right = 1u << 7,       // static: right-aligned text
-    Group = 1u << 8,       // first control of a radio group
-    ListMode = 1u << 9,    // list: list mode rather than report
-    CheckBoxes = 1u << 10, // list: check boxes
-    SingleSel = 1u << 11,  // list: single selection
-    FullRow = 1u << 12,    // list: full-row select
-    NoHeader = 1u << 13,   // list: no column header
-    OwnerDraw = 1u << 14,  // list: owner-drawn fixed rows
-    Border = 1u << 15,     // static: sunken border
-    Password = 1u << 16,   // edit: hide typed characters
-    Stretch = 1u << 17,    // picture: scale the image to the control
+    Default = 1u << 2,      // default push button
+    ReadOnly = 1u << 3,     // edit: read-only
+    Digits = 1u << 4,       // edit: digits only
+    Notify = 1u << 5,       // static / picture: sends clicks
+    Centre = 1u << 6,       // static: centred text
+    Right = 1u << 7,        // static: right-aligned text
+    Group = 1u << 8,        // first control of a radio group
+    ListMode = 1u << 9,     // list: list mode rather than report
+    CheckBoxes = 1u << 10,  // list: check boxes
+    SingleSel = 1u << 11,   // list: single selection
+    FullRow = 1u << 12,     // list: full-row select
+    NoHeader = 1u << 13,    // list: no column header
+    OwnerDraw = 1u << 14,   // list: owner-drawn fixed rows
+    Border = 1u << 15,      // static: sunken border
+    Password = 1u << 16,    // edit: hide typed characters
+    Stretch = 1u << 17,     // picture: scale the image to the control
     Transparent = 1u << 18, // static: lets clicks through to what lies below
-    VCentre = 1u << 19,    // static: vertically centred text
-    Large = 1u << 20,      // static: larger type (prompt lines)
+    VCentre = 1u << 19,     // static: vertically centred text
+    Large = 1u << 20,       // static: larger type (prompt lines)
 };
 } // namespace Style
 
@@ -77,8 +77,12 @@ struct DialogTemplate {
 };
 
 // Conversion of dialog units to pixels.
-constexpr int duToPixelsX(int du) { return (du * 800 + 229) / 459; }
-constexpr int duToPixelsY(int du) { return (du * 480 + 136) / 273; }
+constexpr int duToPixelsX(int du) {
+    return (du * 800 + 229) / 459;
+}
+constexpr int duToPixelsY(int du) {
+    return (du * 480 + 136) / 273;
+}
 
 // Ids with which modal runs end and buttons are pressed.
 enum DialogResult : int { IDOK = 1, IDCANCEL = 2, IDYES = 6, IDNO = 7 };

@@ -19,4 +19,6 @@ std::string PrinterService::defaultPrinterName() const {
     return QPrinterInfo::defaultPrinter().printerName().toStdString();
 }
 
-bool PrinterService::hasDefaultPrinter() const { return !defaultPrinterName().empty(); }
+bool PrinterService::hasDefaultPrinter() const {
+    return !defaultPrinterName().empty();
+}

@@ -17,7 +17,7 @@ struct Canberra {
 };
 
 const Canberra* canberra() {
-    static const Canberra* loaded = [] () -> const Canberra* {
+    static const Canberra* loaded = []() -> const Canberra* {
         void* library = dlopen("libcanberra.so.0", RTLD_NOW | RTLD_LOCAL);
         if (!library)
             return nullptr;
@@ -66,7 +66,8 @@ void SoundService::play(const std::string& name, const std::string& eventId) {
     const std::string file = fallbackFile(name);
     // Asynchronous; failure (no device, no sound theme) is silent by design.
     canberra()->play(static_cast<ca_context*>(m_context), 0, CA_PROP_EVENT_ID, eventId.c_str(),
-                    CA_PROP_MEDIA_FILENAME, file.c_str(), CA_PROP_CANBERRA_CACHE_CONTROL, "volatile", nullptr);
+                     CA_PROP_MEDIA_FILENAME, file.c_str(), CA_PROP_CANBERRA_CACHE_CONTROL, "volatile",
+                     nullptr);
 }
 
 std::vector<SoundService::Played> SoundService::played() const {

@@ -48,7 +48,9 @@ void TimerService::killAll(WindowHandle owner) {
     }
 }
 
-bool TimerService::isRunning(WindowHandle owner, int id) const { return m_timers.count({owner, id}) != 0; }
+bool TimerService::isRunning(WindowHandle owner, int id) const {
+    return m_timers.count({owner, id}) != 0;
+}
 
 std::optional<std::int64_t> TimerService::nextDue() const {
     std::optional<std::int64_t> best;

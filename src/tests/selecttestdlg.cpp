@@ -25,9 +25,13 @@ SelectTestDlg::SelectTestDlg(AnalyzerApp& app)
 
 SelectTestDlg::~SelectTestDlg() = default;
 
-void SelectTestDlg::exchange(DataExchange& dx) { dx.text(Selected, m_selectedName); }
+void SelectTestDlg::exchange(DataExchange& dx) {
+    dx.text(Selected, m_selectedName);
+}
 
-bool SelectTestDlg::templateTab() const { return tab(Tabs)->currentIndex() == 1; }
+bool SelectTestDlg::templateTab() const {
+    return tab(Tabs)->currentIndex() == 1;
+}
 
 void SelectTestDlg::onInitDialog() {
     TabControl* tabs = tab(Tabs);

@@ -14,7 +14,8 @@ namespace {
 constexpr int kHoverTimerBase = 0x4000; // timer ids of hover polling: base + control id
 }
 
-BitmapButton::BitmapButton(Dialog& dialog, int id) : m_dialog(dialog), m_id(id), m_button(dialog.ownerButton(id)) {
+BitmapButton::BitmapButton(Dialog& dialog, int id)
+    : m_dialog(dialog), m_id(id), m_button(dialog.ownerButton(id)) {
     if (!m_button)
         return;
     m_button->setMouseTracking(true);
@@ -64,7 +65,8 @@ void BitmapButton::pointerEvent(int type) {
         m_pointerOver = true;
         m_button->update();
         m_hoverTimer = true;
-        m_dialog.ui().timers.start(m_dialog.handle(), kHoverTimerBase + m_id, 50, [this](int) { pollPointer(); });
+        m_dialog.ui().timers.start(m_dialog.handle(), kHoverTimerBase + m_id, 50,
+                                   [this](int) { pollPointer(); });
     }
 }
 

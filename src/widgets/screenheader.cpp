@@ -21,11 +21,12 @@ void ScreenHeader::setUp() {
     m_dialog.setText(header::ClockButton, blanks);
     m_dialog.setText(header::Thermometer, blanks);
     const bool returnEnabled = m_return == ReturnButton::Enabled;
-    const std::pair<int, int> faces[] = {{header::Keyboard, art::KeyboardIcon},
-                                         {header::Lamp, art::LampIcon},
-                                         {header::Thermometer, art::ThermometerIcon},
-                                         {header::ClockButton, art::ClockIcon},
-                                         {header::Return, returnEnabled ? art::ReturnIcon : art::ReturnIconGrey}};
+    const std::pair<int, int> faces[] = {
+        {header::Keyboard, art::KeyboardIcon},
+        {header::Lamp, art::LampIcon},
+        {header::Thermometer, art::ThermometerIcon},
+        {header::ClockButton, art::ClockIcon},
+        {header::Return, returnEnabled ? art::ReturnIcon : art::ReturnIconGrey}};
     for (std::size_t i = 0; i < std::size(faces); ++i) {
         m_buttons[i] = std::make_unique<BitmapButton>(m_dialog, faces[i].first);
         m_buttons[i]->assignIcon(faces[i].second, 32, 32);
@@ -48,7 +49,9 @@ void ScreenHeader::setUp() {
     tickTimeOnly();
 }
 
-void ScreenHeader::startClock() { m_dialog.startTimer(header::ClockTimer, 100); }
+void ScreenHeader::startClock() {
+    m_dialog.startTimer(header::ClockTimer, 100);
+}
 
 void ScreenHeader::tick() {
     tickTimeOnly();

@@ -15,7 +15,8 @@ public:
     enum class LogoClick { About, None };
     enum class Captions { Blanks, Empty };
 
-    ScreenHeader(Dialog& dialog, ReturnButton returnButton, LogoClick logoClick, Captions captions = Captions::Blanks);
+    ScreenHeader(Dialog& dialog, ReturnButton returnButton, LogoClick logoClick,
+                 Captions captions = Captions::Blanks);
     ~ScreenHeader();
 
     // Texts, icons and handlers.
