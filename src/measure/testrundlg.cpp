@@ -75,8 +75,11 @@ void TestRunDlg::onDestroy() {
     endMeasurements(m_app.session());
 }
 
-void TestRunDlg::onPaint(QPainter& painter) {
-    m_curve.Paint(painter);
+void TestRunDlg::onPaint(QPainter& painter, const QRect& dirty) {
+    // The header clock and the labels repaint what lies behind them: the curve only when
+    // its own area is concerned.
+    if (dirty.intersects(controlRect(testrun::Chart)))
+        m_curve.Paint(painter);
 }
 
 const ChartContext* TestRunDlg::chartAt(int id) const {

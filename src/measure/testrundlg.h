@@ -22,7 +22,7 @@ public:
 protected:
     void onInitDialog() override;
     void onDestroy() override;
-    void onPaint(QPainter& painter) override;
+    void onPaint(QPainter& painter, const QRect& dirty) override;
 
 private:
     // RunEffects

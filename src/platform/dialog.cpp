@@ -14,6 +14,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
@@ -671,13 +672,13 @@ void paintWindowFrame(QPainter& p, const QWidget& window, const QString& caption
     }
 }
 
-void Dialog::paintEvent(QPaintEvent*) {
+void Dialog::paintEvent(QPaintEvent* event) {
     QPainter p(this);
-    p.fillRect(rect(), palette().window());
+    p.fillRect(event->rect(), palette().window());
     if (m_client) {
         p.save();
         p.translate(m_client->pos());
-        onPaint(p);
+        onPaint(p, event->rect().translated(-m_client->pos()));
         p.restore();
     }
     const bool captioned = m_template.frame == DialogFrame::Captioned;

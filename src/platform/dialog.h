@@ -133,8 +133,9 @@ protected:
     virtual void exchange(DataExchange&) {}
     virtual void onOK() { endDialog(IDOK); }
     virtual void onCancel() { endDialog(IDCANCEL); }
-    // Paints on the screen's own surface, below the controls.
-    virtual void onPaint(QPainter&) {}
+    // Paints on the screen's own surface, below the controls; dirty is the part to repaint,
+    // both in client coordinates.
+    virtual void onPaint(QPainter&, const QRect& /*dirty*/) {}
     // Called when the run ends, before the controls go.
     virtual void onDestroy() {}
 
