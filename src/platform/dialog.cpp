@@ -637,10 +637,7 @@ void Dialog::pause(int ms) {
 }
 
 int Dialog::messageBox(const std::string& text, Buttons buttons) {
-    const auto b = buttons == Buttons::Ok         ? MessageBoxDlg::Buttons::Ok
-                   : buttons == Buttons::OkCancel ? MessageBoxDlg::Buttons::OkCancel
-                                                  : MessageBoxDlg::Buttons::YesNo;
-    return showMessageBox(m_ui, text, b);
+    return showMessageBox(m_ui, text, buttons);
 }
 
 bool Dialog::updateData(Exchange direction) {

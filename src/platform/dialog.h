@@ -1,6 +1,7 @@
 #pragma once
 #include "core/windowhandle.h"
 #include "platform/dialogtemplate.h"
+#include "platform/messagebox.h"
 #include "platform/uicontext.h"
 #include "platform/windowregistry.h"
 
@@ -115,7 +116,7 @@ public:
     // Holds the user-interface thread ms of program time, the screen painted as it is now.
     void pause(int ms);
     // Modal message box owned by this screen; returns the button pressed.
-    enum class Buttons { Ok, OkCancel, YesNo };
+    using Buttons = MessageBoxDlg::Buttons;
     int messageBox(const std::string& text, Buttons buttons = Buttons::Ok);
 
     // Moves data between controls and members; false when a read failed.
