@@ -41,6 +41,7 @@ AnalyzerApp::AnalyzerApp(const AppOptions& options)
 }
 
 AnalyzerApp::~AnalyzerApp() {
+    // Measurement workers use the clock, the session and the window registry: wait for them.
     m_clock.shutdown();
 }
 
@@ -74,8 +75,7 @@ bool AnalyzerApp::initInstance() {
 int AnalyzerApp::exitInstance() {
     if (m_automation)
         m_automation->programExiting();
-    endMeasurements(m_session);
-    m_clock.shutdown();
+    endMeasurements(m_session); // the workers end; the destructor waits for them
     m_reactionChart.reset();
     m_qcChart.reset();
     m_calibrationChart.reset();

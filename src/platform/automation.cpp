@@ -266,7 +266,7 @@ QJsonObject AutomationEngine::describeState() const {
                                        {"text", QString::fromStdString(box->messageText())},
                                        {"buttons", buttons}});
         } else if (auto* dialog = dynamic_cast<Dialog*>(window)) {
-            windows.append(const_cast<AutomationEngine*>(this)->describeWindow(*dialog));
+            windows.append(describeWindow(*dialog));
         }
     }
     return QJsonObject{{"ok", true}, {"time", timeText(m_ui.clock.nowSeconds())}, {"windows", windows}};

@@ -183,54 +183,47 @@ void SelectTestDlg::editEntry() {
     // Opens the test or template editor once they exist.
 }
 
+bool SelectTestDlg::removeConfirmedRow(ListView& rows, int fixedRows) {
+    const int row = rows.selectedRow();
+    if (row < 0)
+        return false;
+    if (row < fixedRows) {
+        messageBox("Fixed test can't be deleted!");
+        return false;
+    }
+    if (messageBox("Sure to delete it?", Buttons::YesNo) != IDYES)
+        return false;
+    const bool quiet = rows.blockSignals(true);
+    rows.deleteRow(row);
+    rows.clearSelection();
+    rows.blockSignals(quiet);
+    return true;
+}
+
 void SelectTestDlg::deleteEntry() {
     AppState& state = m_app.state();
     if (!templateTab()) {
-        ListView* tests = list(TestList);
-        const int row = tests->selectedRow();
-        if (row < 0)
+        // The first four tests are fixed.
+        if (!removeConfirmedRow(*list(TestList), 4))
             return;
-        if (row <= 3) {
-            messageBox("Fixed test can't be deleted!");
-            return;
-        }
-        if (messageBox("Sure to delete it?", Buttons::YesNo) != IDYES)
-            return;
-        const bool quiet = tests->blockSignals(true);
-        tests->deleteRow(row);
-        tests->clearSelection();
-        tests->blockSignals(quiet);
         enable(Edit, false);
         enable(Delete, false);
         enable(idc::Ok, false);
         state.currentTest = TestDefinition{};
-        const int slot = state.tests.find(m_selectedName);
-        if (slot >= 0 && !m_selectedName.empty())
+        const int slot = m_selectedName.empty() ? -1 : state.tests.find(m_selectedName);
+        if (slot >= 0)
             state.tests.clearSlot(slot);
-        m_selectedName.clear();
-        updateData(Exchange::Write);
-        return;
+    } else {
+        // The first template is fixed.
+        if (!removeConfirmedRow(*list(TemplateList), 1))
+            return;
+        state.currentTemplate = TestTemplate{};
+        const int slot = m_selectedName.empty() ? -1 : state.templates.find(m_selectedName);
+        if (slot >= 0)
+            state.templates.clearSlot(slot);
+        list(TemplateTests)->deleteAllRows();
     }
-    ListView* templates = list(TemplateList);
-    const int row = templates->selectedRow();
-    if (row < 0)
-        return;
-    if (row == 0) {
-        messageBox("Fixed test can't be deleted!");
-        return;
-    }
-    if (messageBox("Sure to delete it?", Buttons::YesNo) != IDYES)
-        return;
-    const bool quiet = templates->blockSignals(true);
-    templates->deleteRow(row);
-    templates->clearSelection();
-    templates->blockSignals(quiet);
-    state.currentTemplate = TestTemplate{};
-    const int slot = state.templates.find(m_selectedName);
-    if (slot >= 0 && !m_selectedName.empty())
-        state.templates.clearSlot(slot);
     m_selectedName.clear();
-    list(TemplateTests)->deleteAllRows();
     updateData(Exchange::Write);
 }
 

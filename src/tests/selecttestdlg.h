@@ -7,6 +7,7 @@
 #include <string>
 
 class AnalyzerApp;
+class ListView;
 
 // Chooses what to measure: a test of the test table (first tab) or a template (second tab).
 // It leaves its choice in the working copies and templateMode, and deletes tests and
@@ -36,6 +37,8 @@ private:
     void newEntry();
     void editEntry();
     void deleteEntry();
+    // Removes the selected row after the refusal of fixed rows and the confirmation.
+    bool removeConfirmedRow(ListView& rows, int fixedRows);
     void setChoiceButtons(bool enabled);
 
     AnalyzerApp& m_app;
