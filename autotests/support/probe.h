@@ -10,7 +10,7 @@
 #include "platform/sound.h"
 #include "platform/timerservice.h"
 #include "platform/windowregistry.h"
-#include "resource.h"
+#include "ids/common.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

@@ -8,7 +8,7 @@
 // length, the name (padded to 4 bytes), width, height and the offset of its pixels from the
 // start of the file; then the pixels, premultiplied ARGB32 rows, each entry 16-byte aligned.
 #include "dialogs/alltemplates.h"
-#include "resource.h"
+#include "ids/common.h"
 
 #include <QFile>
 #include <QGuiApplication>

@@ -1,5 +1,6 @@
 #pragma once
 #include "dialogs/header.h"
+#include "ids/manage.h"
 
 // Templates are data, laid out as tables.
 // clang-format off

@@ -1,6 +1,6 @@
 #pragma once
 #include "platform/dialogtemplate.h"
-#include "resource.h"
+#include "ids/core.h"
 
 // Templates are data, laid out as tables.
 // clang-format off

@@ -5,7 +5,7 @@
 #include "core/startupprogressdlg.h"
 #include "dialogs/startup.h"
 #include "measure/testrundlg.h"
-#include "tests/selecttestdlg.h"
+#include "manage/selecttestdlg.h"
 
 namespace {
 constexpr int kPushButtons[] = {mainmenu::TestButton, mainmenu::RecordButton, mainmenu::SystemButton,

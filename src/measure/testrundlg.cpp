@@ -7,7 +7,7 @@
 #include "measure/selectqcdlg.h"
 #include "platform/clock.h"
 #include "platform/measurementthread.h"
-#include "tests/selecttestdlg.h"
+#include "manage/selecttestdlg.h"
 
 TestRunDlg::TestRunDlg(AnalyzerApp& app)
     : Dialog(kTestRunTemplate, app.ui()), m_app(app), m_run(app.state(), app.session(), *this),

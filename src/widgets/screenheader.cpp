@@ -2,7 +2,7 @@
 
 #include "platform/clock.h"
 #include "platform/dialog.h"
-#include "resource.h"
+#include "ids/common.h"
 #include "widgets/aboutdlg.h"
 
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "tests/selecttestdlg.h"
+#include "manage/selecttestdlg.h"
 
 #include "app/analyzerapp.h"
 #include "dialogs/selecttest.h"
