@@ -22,6 +22,8 @@ int main(int argc, char** argv) {
     if (line.options.fullscreen)
         prepareKioskScaling(argc, argv);
     QApplication app(argc, argv);
+    // Lets the desktop match the window to its entry and icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("quorin"));
     applyAppStyle(app);
     AnalyzerApp analyzer(line.options);
     return analyzer.run();
