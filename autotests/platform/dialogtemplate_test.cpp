@@ -72,6 +72,21 @@ const std::vector<Uses>& screenUses() {
           selectqc::Batch3, selectqc::Mean1, selectqc::Mean2, selectqc::Mean3, selectqc::Min1, selectqc::Min2,
           selectqc::Min3, idc::Ok, idc::Cancel},
          {{selectqc::Key, ControlKind::OwnerButton}}},
+        {&kCalibParamTemplate,
+         {calibparam::TestName, calibparam::Repeat, calibparam::Add, calibparam::Delete, idc::Ok, idc::Cancel},
+         {{calibparam::Method, ControlKind::ComboList},
+          {calibparam::Standards, ControlKind::List},
+          {calibparam::Key, ControlKind::OwnerButton}}},
+        {&kValueInputTemplate,
+         {valueinput::Prompt, valueinput::Title, valueinput::Value, idc::Ok, idc::Cancel},
+         {{valueinput::Key, ControlKind::OwnerButton}}},
+        {&kQcParamTemplate,
+         {qcparam::TestName, qcparam::Batch1, qcparam::Batch2, qcparam::Batch3, qcparam::Mean1, qcparam::Mean2,
+          qcparam::Mean3, qcparam::Min1, qcparam::Min2, qcparam::Min3, idc::Ok, idc::Cancel},
+         {{qcparam::Key, ControlKind::OwnerButton}}},
+        {&kTemplateParamTemplate,
+         {templateparam::Name, templateparam::MoveIn, templateparam::MoveOut, idc::Ok, idc::Cancel},
+         {{templateparam::Available, ControlKind::List}, {templateparam::Chosen, ControlKind::List}}},
     };
     return uses;
 }

@@ -1,6 +1,9 @@
 #pragma once
+#include "dialogs/calibparam.h"
+#include "dialogs/qcparam.h"
 #include "dialogs/selecttest.h"
 #include "dialogs/startup.h"
+#include "dialogs/templateparam.h"
 #include "dialogs/testrun.h"
 
 // Templates are data, laid out as tables.
@@ -10,5 +13,6 @@
 inline constexpr const DialogTemplate* kAllTemplates[] = {
     &kMainMenuTemplate,   &kStartupProgressTemplate, &kPromptTemplate,      &kAboutTemplate,
     &kSelectTestTemplate, &kTestRunTemplate,         &kCalibResultTemplate, &kSelectQcTemplate,
+    &kCalibParamTemplate, &kValueInputTemplate,      &kQcParamTemplate,     &kTemplateParamTemplate,
 };
 // clang-format on

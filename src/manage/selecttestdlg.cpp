@@ -2,6 +2,7 @@
 
 #include "app/analyzerapp.h"
 #include "dialogs/selecttest.h"
+#include "manage/templateparamdlg.h"
 #include "platform/controls.h"
 
 using namespace selecttest;
@@ -168,19 +169,33 @@ void SelectTestDlg::testDoubleClicked() {
 }
 
 void SelectTestDlg::newEntry() {
-    // The test and template editors open from here once they exist; until then New only
+    // The test editor opens from here once it exists; until then New on the test tab only
     // refuses a full table.
     if (!templateTab()) {
         if (m_app.state().tests.isFull())
             messageBox("Max 25 tests in this demo.");
         return;
     }
-    if (m_app.state().templates.isFull())
+    if (m_app.state().templates.isFull()) {
         messageBox("Max 10 templets in this demo.");
+        return;
+    }
+    m_app.state().currentTemplate = TestTemplate{};
+    editTemplate();
+    m_selectedName.clear();
+    updateData(Exchange::Write);
 }
 
 void SelectTestDlg::editEntry() {
-    // Opens the test or template editor once they exist.
+    // Opens the test editor on the test tab once it exists.
+    if (templateTab())
+        editTemplate();
+}
+
+void SelectTestDlg::editTemplate() {
+    TemplateParamDlg editor(m_app.ui(), m_app.state());
+    editor.doModal();
+    fillTemplateList();
 }
 
 bool SelectTestDlg::removeConfirmedRow(ListView& rows, int fixedRows) {

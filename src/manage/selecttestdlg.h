@@ -36,6 +36,7 @@ private:
     void testDoubleClicked();
     void newEntry();
     void editEntry();
+    void editTemplate();
     void deleteEntry();
     // Removes the selected row after the refusal of fixed rows and the confirmation.
     bool removeConfirmedRow(ListView& rows, int fixedRows);

@@ -1,0 +1,235 @@
+// The template parameter screen, opened from Select Test's template tab and driven through
+// the automation interface: its two lists, the moves between them, the refusals of OK and
+// where a template is stored.
+#include "support/driver.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using namespace drive;
+using ::testing::ElementsAre;
+using Names = std::vector<std::string>;
+
+namespace {
+
+constexpr int kSelectTest = 129;
+constexpr int kTemplateParam = 186;
+constexpr int kTestRun = 159;
+constexpr int kTemplateList = 1264;
+constexpr int kNew = 1003;
+constexpr int kEdit = 1002;
+constexpr int kName = 1268;
+constexpr int kAvailable = 1148;
+constexpr int kMoveIn = 1270;
+constexpr int kMoveOut = 1082;
+constexpr int kChosen = 1269;
+
+const Names kLiver{"ALB", "ALP", "ALT", "AST", "DBIL", "TBIL", "TP", "GGT"};
+const Names kOthers{"CHOL", "GLU", "TG", "CL", "FE", "NA", "K", "BUN", "CREA", "PHOS", "UA", "UREA"};
+
+Names names(const QJsonObject& window, int id, int column = 0) {
+    Names out;
+    for (const QJsonValue row : control(window, id).value("rows").toArray())
+        out.push_back(row.toArray().at(column).toString().toStdString());
+    return out;
+}
+int dialogId(const QJsonObject& window) {
+    return window.value("dialog").toInt();
+}
+void setText(AutomationClient& c, int id, const std::string& value) {
+    send(c, "{\"op\":\"set_text\",\"id\":" + std::to_string(id) + ",\"text\":\"" + value + "\"}");
+}
+QJsonObject doubleClick(AutomationClient& c, int id, int row) {
+    return send(c, "{\"op\":\"double_click\",\"id\":" + std::to_string(id) +
+                       ",\"row\":" + std::to_string(row) + "}");
+}
+
+// From the ready main menu: Select Test on its template tab.
+void openTemplateTab(AutomationClient& c) {
+    click(c, 1083);
+    send(c, R"({"op":"select","id":1262,"index":1})");
+}
+
+// OK refused: the box's text, answered; the screen stays open.
+std::string refusal(AutomationClient& c) {
+    click(c, 1);
+    const QJsonObject box = topWindow(c);
+    EXPECT_EQ(box.value("class").toString(), "MessageBox");
+    answer(c, "OK");
+    EXPECT_EQ(dialogId(topWindow(c)), kTemplateParam);
+    return box.value("text").toString().toStdString();
+}
+
+} // namespace
+
+TEST(TemplateParamScreen, EditShowsTheTemplateAndTheOtherTestsWithoutAbs) {
+    runWithDriver(virtualOptions(), [](AnalyzerApp& app, AutomationClient& c) {
+        finishStartup(c);
+        openTemplateTab(c);
+        selectRows(c, kTemplateList, "0");
+        click(c, kEdit);
+        const QJsonObject w = topWindow(c);
+        ASSERT_EQ(dialogId(w), kTemplateParam);
+        EXPECT_EQ(text(w, 1015), "Template Parameter");
+        EXPECT_EQ(text(w, kName), "Liver function");
+        EXPECT_FALSE(enabled(w, kName));
+        EXPECT_EQ(names(w, kChosen), kLiver);
+        EXPECT_EQ(names(w, kAvailable), kOthers);
+        const QJsonObject chosen = control(w, kChosen);
+        const QJsonArray columns = chosen.value("columns").toArray();
+        ASSERT_EQ(columns.size(), 1);
+        EXPECT_EQ(columns[0].toObject().value("title").toString(), "Test Name");
+        EXPECT_EQ(columns[0].toObject().value("width").toInt(),
+                  chosen.value("rect").toArray()[2].toInt() - 3);
+        for (int id : {kMoveIn, kMoveOut, 1011})
+            EXPECT_FALSE(enabled(w, id)) << id;
+        EXPECT_TRUE(enabled(w, 1));
+        EXPECT_TRUE(enabled(w, 2));
+        // The header keeps empty captions on its clock and thermometer buttons.
+        EXPECT_EQ(text(w, 1009), "");
+        EXPECT_EQ(text(w, 1010), "");
+        EXPECT_EQ(text(w, 1016), "R.T.");
+
+        // Cancel leaves the template as it was.
+        click(c, 2);
+        EXPECT_EQ(dialogId(topWindow(c)), kSelectTest);
+        EXPECT_EQ(app.state().templates.slot(0).testCount, 8);
+    });
+}
+
+TEST(TemplateParamScreen, MovesKeepTheirOrdersAndADoubleClickMovesAtOnce) {
+    runWithDriver(virtualOptions(), [](AnalyzerApp& app, AutomationClient& c) {
+        finishStartup(c);
+        openTemplateTab(c);
+        selectRows(c, kTemplateList, "1");
+        click(c, kEdit);
+        QJsonObject w = topWindow(c);
+        EXPECT_EQ(names(w, kChosen), (Names{"BUN", "CREA", "PHOS", "UA", "UREA"}));
+        ASSERT_EQ(names(w, kAvailable).at(0), "CHOL");
+        ASSERT_EQ(names(w, kAvailable).at(2), "TG");
+
+        // Rows 2 and 0 of the left list arrive top to bottom.
+        selectRows(c, kAvailable, "2, 0");
+        EXPECT_TRUE(enabled(topWindow(c), kMoveIn));
+        click(c, kMoveIn);
+        w = topWindow(c);
+        EXPECT_EQ(names(w, kChosen), (Names{"BUN", "CREA", "PHOS", "UA", "UREA", "CHOL", "TG"}));
+        EXPECT_EQ(names(w, kAvailable).at(0), "GLU");
+        EXPECT_FALSE(enabled(w, kMoveIn));
+
+        // Moved back, they arrive bottom to top.
+        selectRows(c, kChosen, "5, 6");
+        EXPECT_TRUE(enabled(topWindow(c), kMoveOut));
+        click(c, kMoveOut);
+        w = topWindow(c);
+        EXPECT_EQ(names(w, kChosen), (Names{"BUN", "CREA", "PHOS", "UA", "UREA"}));
+        const Names left = names(w, kAvailable);
+        EXPECT_THAT(Names(left.end() - 2, left.end()), ElementsAre("TG", "CHOL"));
+        EXPECT_FALSE(enabled(w, kMoveOut));
+
+        // A double-click moves its row at once; below the rows with nothing selected it only
+        // disables the button.
+        doubleClick(c, kAvailable, 0);
+        w = topWindow(c);
+        EXPECT_EQ(names(w, kChosen).back(), "GLU");
+        selectRows(c, kChosen, "");
+        doubleClick(c, kChosen, -1);
+        EXPECT_EQ(names(topWindow(c), kChosen).size(), 6u);
+        doubleClick(c, kChosen, 0);
+        w = topWindow(c);
+        EXPECT_EQ(names(w, kChosen).front(), "CREA");
+        EXPECT_EQ(names(w, kAvailable).back(), "BUN");
+
+        click(c, 1);
+        EXPECT_EQ(dialogId(topWindow(c)), kSelectTest);
+        const TestTemplate& stored = app.state().templates.slot(1);
+        EXPECT_EQ(stored.name, "Kidney function");
+        EXPECT_EQ(stored.testCount, 5);
+        EXPECT_THAT(Names(stored.testNames.begin(), stored.testNames.begin() + 6),
+                    ElementsAre("CREA", "PHOS", "UA", "UREA", "GLU", ""));
+        EXPECT_EQ(app.state().currentTemplate.testCount, 5);
+    });
+}
+
+TEST(TemplateParamScreen, ANewTemplateIsCheckedStoredAndRuns) {
+    runWithDriver(virtualOptions(), [](AnalyzerApp& app, AutomationClient& c) {
+        finishStartup(c);
+        // A freed slot is taken before the table grows.
+        app.state().templates.slot(3).name = "Later";
+        openTemplateTab(c);
+        click(c, kNew);
+        QJsonObject w = topWindow(c);
+        ASSERT_EQ(dialogId(w), kTemplateParam);
+        EXPECT_EQ(text(w, kName), "");
+        EXPECT_TRUE(enabled(w, kName));
+        EXPECT_TRUE(names(w, kChosen).empty());
+        Names all = kOthers;
+        all.insert(all.begin() + 7, kLiver.begin(), kLiver.end());
+        EXPECT_EQ(names(w, kAvailable), all);
+
+        EXPECT_EQ(refusal(c), "Please input Template Name!");
+        setText(c, kName, "Liver function");
+        EXPECT_EQ(refusal(c), "Please select test!");
+        selectRows(c, kAvailable, "2, 0");
+        click(c, kMoveIn);
+        EXPECT_EQ(refusal(c), "The template name already exists!");
+        // The name field takes twenty characters.
+        setText(c, kName, "Lipids and glucose, fasting");
+        EXPECT_EQ(text(topWindow(c), kName), "Lipids and glucose, ");
+        setText(c, kName, "Lipids");
+        click(c, 1);
+
+        w = topWindow(c);
+        ASSERT_EQ(dialogId(w), kSelectTest);
+        EXPECT_EQ(names(w, kTemplateList, 1),
+                  (Names{"Liver function", "Kidney function", "Lipids", "Later"}));
+        EXPECT_EQ(app.state().templates.find("Lipids"), 2);
+        EXPECT_EQ(app.state().templates.find("Liver function"), 0);
+        EXPECT_EQ(text(w, 1014), "");
+
+        // Chosen and confirmed, it runs on the test screen one test after the other.
+        selectRows(c, kTemplateList, "2");
+        click(c, 1);
+        w = topWindow(c);
+        ASSERT_EQ(dialogId(w), kTestRun);
+        EXPECT_EQ(app.state().templateMode, 1);
+        EXPECT_EQ(text(w, 1141), "[CHOL]");
+        EXPECT_EQ(text(w, 1086), "Next Test");
+        click(c, 1086);
+        w = topWindow(c);
+        EXPECT_EQ(text(w, 1141), "[TG]");
+        EXPECT_EQ(text(w, 1086), "Test...");
+    });
+}
+
+TEST(TemplateParamScreen, ATemplateOfMoreThanTwentyFiveTestsIsRefused) {
+    runWithDriver(virtualOptions(), [](AnalyzerApp& app, AutomationClient& c) {
+        finishStartup(c);
+        // A template that names deleted tests, and a test added after them.
+        TestTemplate& kidney = app.state().templates.slot(1);
+        Names full = kOthers;
+        full.insert(full.end(), kLiver.begin(), kLiver.end());
+        for (int i = 0; i < 5; ++i)
+            full.push_back("GONE" + std::to_string(i));
+        for (std::size_t i = 0; i < 25; ++i)
+            kidney.testNames[i] = full[i];
+        kidney.testCount = 25;
+        app.state().tests.slot(22).name = "NEW";
+        openTemplateTab(c);
+        selectRows(c, kTemplateList, "1");
+        click(c, kEdit);
+        QJsonObject w = topWindow(c);
+        EXPECT_EQ(names(w, kChosen).size(), 25u);
+        EXPECT_EQ(names(w, kAvailable), (Names{"NEW"}));
+        doubleClick(c, kAvailable, 0);
+        EXPECT_EQ(refusal(c), "Max 25 tests in one template.");
+        EXPECT_EQ(app.state().templates.slot(1).testNames[24], "GONE4");
+        selectRows(c, kChosen, "24");
+        click(c, kMoveOut);
+        click(c, 1);
+        EXPECT_EQ(dialogId(topWindow(c)), kSelectTest);
+        EXPECT_EQ(app.state().templates.slot(1).testNames[24], "NEW");
+    });
+}
