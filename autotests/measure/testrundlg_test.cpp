@@ -457,6 +457,13 @@ TEST_P(TestRunQc, MeasuresTheTickedMaterialsInOrderThenFinishes) {
         EXPECT_EQ(text(select, 1221), "A1");
         EXPECT_EQ(text(select, 1218), "5.0");
         EXPECT_EQ(text(select, 1165), "3.0");
+        QStringList labels; // the labels share id -1; each reads its own text
+        for (const QJsonValue v : select.value("controls").toArray())
+            if (v.toObject().value("id").toInt() == -1 && v.toObject().value("type").toString() == "static")
+                labels.append(v.toObject().value("text").toString());
+        EXPECT_EQ(labels.count("Batch No.:"), 3);
+        EXPECT_EQ(labels.count("Mean Value:"), 3);
+        EXPECT_EQ(labels.count("Min Value:"), 3);
         for (int box : p.ticks)
             EXPECT_TRUE(ok(click(c, box)));
         click(c, 1);

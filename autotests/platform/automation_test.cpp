@@ -9,6 +9,7 @@
 #include <QScrollBar>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,8 @@ constexpr ControlTemplate kProbeControls[] = {
     {HiddenCheck, ControlKind::Check, "Hidden", 136, 148, 40, 14, Style::Hidden},
     {Off, ControlKind::Button, "Off", 180, 148, 40, 14, Style::Disabled},
     {Label, ControlKind::Static, "Label", 4, 166, 60, 10},
+    {-1, ControlKind::Static, "First:", 68, 166, 50, 10},
+    {-1, ControlKind::Static, "Second:", 122, 166, 50, 10},
     {idc::Ok, ControlKind::Button, "OK", 180, 166, 40, 14, Style::Default},
     {idc::Cancel, ControlKind::Button, "Cancel", 224, 166, 40, 14},
 };
@@ -133,8 +136,8 @@ QJsonArray ints(std::initializer_list<int> values) {
 struct Fixture {
     probe::Services services;
     ProbeDlg dialog{services.ui};
-    void run(const std::function<void(AutomationClient&)>& script) {
-        probe::runDriven(services, dialog, script);
+    void run(const std::function<void(AutomationClient&)>& script, const probe::DriverSetup& setup = {}) {
+        probe::runDriven(services, dialog, script, setup);
     }
 };
 
@@ -201,6 +204,12 @@ TEST(AutomationState, DescribesEveryControlWithTheFieldsOfItsType) {
     EXPECT_EQ(control(state, Label).value("rect").toArray(),
               (QJsonArray{duToPixelsX(4), duToPixelsY(166), duToPixelsX(64) - duToPixelsX(4),
                           duToPixelsY(176) - duToPixelsY(166)}));
+
+    QStringList unnamed; // controls without an id of their own each read their own text
+    for (const QJsonValue v : window.value("controls").toArray())
+        if (v.toObject().value("id").toInt() == -1)
+            unnamed.append(v.toObject().value("text").toString());
+    EXPECT_EQ(unnamed, (QStringList{"First:", "Second:"}));
 }
 
 TEST(AutomationRequests, SetTextTypesOnlyWhatTheFieldTakes) {
@@ -340,6 +349,21 @@ TEST(AutomationRequests, RefusedRequestsOfEachKindChangeNothing) {
                  R"({"op":"double_click","id":16})",
                  R"({"op":"chart"})",
                  R"({"op":"answer","button":"OK"})",
+                 // Every number a request carries is a whole number in range.
+                 R"({"op":"select_rows","id":15,"rows":[2.5]})",
+                 R"({"op":"select_rows","id":15,"rows":[1e40]})",
+                 R"({"op":"select_rows","id":15,"rows":[-0.5]})",
+                 R"({"op":"select_rows","id":15,"rows":[1,"2"]})",
+                 R"({"op":"select_rows","id":15.5,"rows":[1]})",
+                 R"({"op":"click","id":30.5})",
+                 R"({"op":"click","id":1e40})",
+                 R"({"op":"select","id":14,"index":1.5})",
+                 R"({"op":"select","id":17,"index":0.5})",
+                 R"({"op":"double_click","id":15,"row":0.5})",
+                 R"({"op":"scroll","id":26,"action":"thumb","value":7.5})",
+                 R"({"op":"wait","ms":1.5})",
+                 R"({"op":"wait","ms":1e40})",
+                 R"({"op":"chart","id":1e40})",
              })
             answers.emplace_back(bad, probe::send(c, bad));
         after = probe::send(c, R"({"op":"state"})");
@@ -362,4 +386,36 @@ TEST(AutomationRequests, ScrollAndSetDateMoveTheirControls) {
     });
     EXPECT_EQ(control(state, Scroll).value("value").toInt(), 3 + 1 + 5);
     EXPECT_EQ(control(state, Picker).value("value").toString(), "2025-12-31T23:59:58");
+}
+
+TEST(AutomationEngine, AddedRequestsJoinTheTableAndALateReplyIsNeverTakenForALaterOne) {
+    Fixture f;
+    QJsonObject slow, state, echo, unknown;
+    std::atomic<bool> gaveUp{false};
+    probe::DriverSetup setup;
+    setup.patience = std::chrono::milliseconds(200);
+    setup.addRequests = [&](AutomationEngine& engine) {
+        // Answers only after its client has given up waiting for it.
+        engine.addRequest("slow", [&](AutomationRequest& r) {
+            while (!gaveUp)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            r.answer({{"slow", true}});
+        });
+        engine.addRequest("echo", [](AutomationRequest& r) { r.answer({{"n", r.wholeNumber("n")}}); });
+    };
+    f.run(
+        [&](AutomationClient& c) {
+            slow = probe::send(c, R"({"op":"slow"})");
+            gaveUp = true;
+            state = probe::send(c, R"({"op":"state"})");
+            echo = probe::send(c, R"({"op":"echo","n":7})");
+            unknown = probe::send(c, R"({"op":"echo2"})");
+        },
+        setup);
+    EXPECT_EQ(slow.value("error").toString(), "no response");
+    EXPECT_TRUE(state.value("ok").toBool());
+    EXPECT_TRUE(state.contains("windows")) << "the late reply of the slow request is dropped";
+    EXPECT_EQ(echo, (QJsonObject{{"ok", true}, {"n", 7}}));
+    EXPECT_FALSE(unknown.value("ok").toBool());
+    EXPECT_TRUE(unknown.value("error").toString().contains("unknown op"));
 }

@@ -2,6 +2,7 @@
 // Helpers for tests that drive the whole program through the automation interface.
 #include "app/inprocessdriver.h"
 #include "platform/automation.h"
+#include "platform/automationclient.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -2,7 +2,9 @@
 // Helpers for tests of the platform layer with dialogs of the test's own: a set of platform
 // services, a run of a dialog with steps inside its modal loop, and a run driven through the
 // automation engine by a script on a thread of its own.
+#include "ids/common.h"
 #include "platform/automation.h"
+#include "platform/automationclient.h"
 #include "platform/clock.h"
 #include "platform/dialog.h"
 #include "platform/messagebox.h"
@@ -10,11 +12,11 @@
 #include "platform/sound.h"
 #include "platform/timerservice.h"
 #include "platform/windowregistry.h"
-#include "ids/common.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTimer>
+#include <chrono>
 #include <functional>
 #include <gtest/gtest.h>
 #include <string>
@@ -57,12 +59,22 @@ inline int runOpen(Dialog& dialog, const std::function<void()>& steps) {
     return result;
 }
 
+// How a driven run sets up its engine and client.
+struct DriverSetup {
+    std::function<void(AutomationEngine&)> addRequests; // requests of the test's own
+    std::chrono::milliseconds patience = std::chrono::seconds(60);
+};
+
 // Runs dialog modally, driven through the automation engine by script; the end of the
 // script is the end of input, which closes every open window.
-inline void runDriven(Services& s, Dialog& dialog, const std::function<void(AutomationClient&)>& script) {
+inline void runDriven(Services& s, Dialog& dialog, const std::function<void(AutomationClient&)>& script,
+                      const DriverSetup& setup = {}) {
     AutomationEngine engine(s.ui);
-    AutomationClient client(engine);
-    engine.setReplyHandler([&client](const std::string& line) { client.deliver(line); });
+    if (setup.addRequests)
+        setup.addRequests(engine);
+    AutomationClient client(engine, setup.patience);
+    engine.setReplyHandler(
+        [&client](std::uint64_t request, const std::string& line) { client.deliver(request, line); });
     engine.setQuitHandler([&s] {
         s.ui.quitting = true;
         const auto stack = s.windows.stack();

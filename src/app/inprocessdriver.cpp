@@ -1,6 +1,7 @@
 #include "app/inprocessdriver.h"
 
 #include "platform/automation.h"
+#include "platform/automationclient.h"
 
 #include <thread>
 
@@ -9,7 +10,8 @@ DriverRun runWithDriver(AppOptions options, const DriverScript& script,
     options.automation = AppOptions::Front::InProcess;
     AnalyzerApp app(options);
     AutomationClient client(*app.automation());
-    app.automation()->setReplyHandler([&client](const std::string& line) { client.deliver(line); });
+    app.automation()->setReplyHandler(
+        [&client](std::uint64_t request, const std::string& line) { client.deliver(request, line); });
     if (prepare)
         prepare(app);
     std::thread driver([&] {

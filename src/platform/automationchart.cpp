@@ -1,5 +1,8 @@
+// The chart request: what the chart on the top screen holds and drew last.
 #include "charts/chartcontext.h"
 #include "platform/automation.h"
+#include "platform/automationstate.h"
+#include "platform/dialog.h"
 
 #include <QDateTime>
 #include <QJsonArray>
@@ -28,4 +31,15 @@ QJsonObject describeChart(const ChartContext& chart) {
                        {"xDivisions", chart.xDivisions},
                        {"yDivisions", chart.yDivisions},
                        {"texts", texts}};
+}
+
+void addChartRequest(AutomationEngine& engine) {
+    engine.addRequest("chart", [](AutomationRequest& r) {
+        const Dialog& dialog = r.topDialog();
+        const int id = r.has("id") ? r.wholeNumber("id") : 1136;
+        const ChartContext* chart = dialog.chartAt(id);
+        if (!chart)
+            refuse(QStringLiteral("the top window shows no chart at %1").arg(id));
+        r.answer(describeChart(*chart));
+    });
 }

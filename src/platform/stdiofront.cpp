@@ -15,7 +15,7 @@ struct StdioFront::Inbox {
 
 StdioFront::StdioFront(AutomationEngine& engine) : m_inbox(std::make_shared<Inbox>()) {
     m_inbox->engine = &engine;
-    engine.setReplyHandler([](const std::string& line) {
+    engine.setReplyHandler([](std::uint64_t, const std::string& line) {
         std::fwrite(line.data(), 1, line.size(), stdout);
         std::fputc('\n', stdout);
         std::fflush(stdout);
