@@ -87,9 +87,6 @@ TEST(TemplateParamScreen, EditShowsTheTemplateAndTheOtherTestsWithoutAbs) {
             EXPECT_FALSE(enabled(w, id)) << id;
         EXPECT_TRUE(enabled(w, 1));
         EXPECT_TRUE(enabled(w, 2));
-        // The header keeps empty captions on its clock and thermometer buttons.
-        EXPECT_EQ(text(w, 1009), "");
-        EXPECT_EQ(text(w, 1010), "");
         EXPECT_EQ(text(w, 1016), "R.T.");
 
         // Cancel leaves the template as it was.

@@ -7,21 +7,21 @@
 
 // Calibration Parameter: the method, the repeat times and the standard concentrations.
 inline constexpr ControlTemplate kCalibParamControls[] = {
-    {calibparam::TestNameLabel, ControlKind::Static, "Test Name:", 8, 8, 64, 12, Style::VCentre},
-    {calibparam::TestName, ControlKind::Static, "", 74, 8, 90, 12, Style::VCentre},
-    {calibparam::MethodLabel, ControlKind::Static, "Calibration Method", 8, 26, 64, 12, Style::VCentre},
-    {calibparam::Method, ControlKind::ComboList, "", 74, 25, 90, 14},
-    {calibparam::RepeatLabel, ControlKind::Static, "Repeat Times:", 8, 44, 64, 12, Style::VCentre},
-    {calibparam::Repeat, ControlKind::Edit, "", 74, 43, 40, 14, Style::Digits, 3},
-    {calibparam::StandardsLabel, ControlKind::Static, "Standard Concentration ", 8, 62, 156, 10},
-    {calibparam::Standards, ControlKind::List, "", 8, 74, 156, 104, Style::SingleSel | Style::FullRow},
-    {calibparam::Key, ControlKind::OwnerButton, "", 176, 8, 26, 24},
-    {calibparam::Add, ControlKind::Button, "Add", 176, 74, 60, 20},
-    {calibparam::Delete, ControlKind::Button, "Delete ", 176, 100, 60, 20, Style::Disabled},
-    {idc::Ok, ControlKind::Button, "OK", 176, 132, 60, 20, Style::Default},
-    {idc::Cancel, ControlKind::Button, "Cancel", 176, 158, 60, 20},
+    {calibparam::TestNameLabel, ControlKind::Static, "Test Name:", 8, 8, 80, 12, Style::VCentre},
+    {calibparam::TestName, ControlKind::Static, "", 90, 8, 90, 12, Style::VCentre},
+    {calibparam::MethodLabel, ControlKind::Static, "Calibration Method", 8, 26, 80, 12, Style::VCentre},
+    {calibparam::Method, ControlKind::ComboList, "", 90, 25, 90, 14},
+    {calibparam::RepeatLabel, ControlKind::Static, "Repeat Times:", 8, 44, 80, 12, Style::VCentre},
+    {calibparam::Repeat, ControlKind::Edit, "", 90, 43, 40, 14, Style::Digits, 3},
+    {calibparam::StandardsLabel, ControlKind::Static, "Standard Concentration ", 8, 62, 172, 10},
+    {calibparam::Standards, ControlKind::List, "", 8, 74, 172, 104, Style::SingleSel | Style::FullRow},
+    {calibparam::Key, ControlKind::OwnerButton, "", 226, 8, 26, 24},
+    {calibparam::Add, ControlKind::Button, "Add", 192, 74, 60, 20},
+    {calibparam::Delete, ControlKind::Button, "Delete ", 192, 100, 60, 20, Style::Disabled},
+    {idc::Ok, ControlKind::Button, "OK", 192, 132, 60, 20, Style::Default},
+    {idc::Cancel, ControlKind::Button, "Cancel", 192, 158, 60, 20},
 };
-inline constexpr DialogTemplate kCalibParamTemplate{dlg::CalibParam, "CalibParamDlg", "Calibration Parameter", 244,
+inline constexpr DialogTemplate kCalibParamTemplate{dlg::CalibParam, "CalibParamDlg", "Calibration Parameter", 260,
                                                     186, DialogFrame::Captioned, kCalibParamControls};
 
 // One value typed by the operator; the opener sets the caption and the texts.

@@ -8,8 +8,7 @@ using namespace templateparam;
 
 TemplateParamDlg::TemplateParamDlg(UiContext& ui, AppState& state)
     : Dialog(kTemplateParamTemplate, ui), m_state(state),
-      m_header(*this, ScreenHeader::ReturnButton::Disabled, ScreenHeader::LogoClick::About,
-               ScreenHeader::Captions::Empty) {
+      m_header(*this, ScreenHeader::ReturnButton::Disabled, ScreenHeader::LogoClick::About) {
     bind(MoveIn, Notify::Clicked, [this] { move(Available, Chosen, MoveOrder::FirstToLast); });
     bind(MoveOut, Notify::Clicked, [this] { move(Chosen, Available, MoveOrder::LastToFirst); });
     bind(Available, Notify::SelChange, [this] { updateMoveButtons(); });
