@@ -59,7 +59,12 @@ void ScreenHeader::tick() {
 }
 
 void ScreenHeader::tickTimeOnly() {
-    const std::time_t now = static_cast<std::time_t>(m_dialog.ui().clock.nowSeconds());
+    // The label shows whole seconds: between two of them a tick has nothing to change.
+    const std::int64_t second = m_dialog.ui().clock.nowSeconds();
+    if (second == m_shownSecond)
+        return;
+    m_shownSecond = second;
+    const std::time_t now = static_cast<std::time_t>(second);
     std::tm local{};
     localtime_r(&now, &local);
     char text[16];

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include "widgets/bitmapbutton.h"
 
 #include <array>
@@ -34,4 +35,5 @@ private:
     LogoClick m_logo;
     Captions m_captions;
     std::array<std::unique_ptr<BitmapButton>, 5> m_buttons;
+    std::int64_t m_shownSecond = -1;
 };
