@@ -87,6 +87,21 @@ const std::vector<Uses>& screenUses() {
         {&kTemplateParamTemplate,
          {templateparam::Name, templateparam::MoveIn, templateparam::MoveOut, idc::Ok, idc::Cancel},
          {{templateparam::Available, ControlKind::List}, {templateparam::Chosen, ControlKind::List}}},
+        {&kTestParamTemplate,
+         {testparam::Group, testparam::NameLabel, testparam::Name, testparam::FullName,
+          testparam::ReagentBatchNo, testparam::ReagentMaker, testparam::PrimaryLabel, testparam::RefUpper,
+          testparam::RefLower, testparam::TemperatureLabel, testparam::Factor, testparam::DelayTime,
+          testparam::MeasuringTimeLabel, testparam::MeasuringTime, testparam::BlankLabel,
+          testparam::ReadPointsLabel, testparam::ReadPoints, testparam::SampleVolume, testparam::ReagentVolume,
+          testparam::AspirateLabel, testparam::AspirateVolume, testparam::LinearUpper, testparam::LinearLower,
+          testparam::LinearError, testparam::Preview, testparam::Print, testparam::QcPara,
+          testparam::CalibPara, idc::Ok, idc::Cancel},
+         {{testparam::Units, ControlKind::Combo},
+          {testparam::PrimaryWavelength, ControlKind::ComboList},
+          {testparam::SecondaryWavelength, ControlKind::ComboList},
+          {testparam::Temperature, ControlKind::ComboList},
+          {testparam::TestMethodList, ControlKind::ComboList},
+          {testparam::BlankMethodList, ControlKind::ComboList}}},
     };
     return uses;
 }

@@ -4,6 +4,7 @@
 #include "dialogs/selecttest.h"
 #include "dialogs/startup.h"
 #include "dialogs/templateparam.h"
+#include "dialogs/testparam.h"
 #include "dialogs/testrun.h"
 
 // Templates are data, laid out as tables.
@@ -14,5 +15,6 @@ inline constexpr const DialogTemplate* kAllTemplates[] = {
     &kMainMenuTemplate,   &kStartupProgressTemplate, &kPromptTemplate,      &kAboutTemplate,
     &kSelectTestTemplate, &kTestRunTemplate,         &kCalibResultTemplate, &kSelectQcTemplate,
     &kCalibParamTemplate, &kValueInputTemplate,      &kQcParamTemplate,     &kTemplateParamTemplate,
+    &kTestParamTemplate,
 };
 // clang-format on

@@ -5,6 +5,7 @@
 
 namespace dlg {
 constexpr int SelectTest = 129;
+constexpr int TestParam = 135;
 constexpr int CalibParam = 143;
 constexpr int QcParam = 162;
 constexpr int ValueInput = 166;
@@ -70,3 +71,40 @@ constexpr int MoveIn = 1270;
 constexpr int MoveOut = 1082;
 constexpr int Chosen = 1269;
 } // namespace templateparam
+
+namespace testparam {
+constexpr int Group = 1233;
+constexpr int NameLabel = 1141;
+constexpr int Name = 1029;
+constexpr int FullName = 1037;
+constexpr int Units = 1030;
+constexpr int ReagentBatchNo = 1040;
+constexpr int ReagentMaker = 1038;
+constexpr int PrimaryLabel = 1230;
+constexpr int PrimaryWavelength = 1031;
+constexpr int SecondaryWavelength = 1033;
+constexpr int RefUpper = 1034;
+constexpr int RefLower = 1035;
+constexpr int TemperatureLabel = 1231;
+constexpr int Temperature = 1039;
+constexpr int TestMethodList = 1055;
+constexpr int Factor = 1036;
+constexpr int DelayTime = 1041;
+constexpr int MeasuringTimeLabel = 1070;
+constexpr int MeasuringTime = 1042;
+constexpr int BlankLabel = 1071;
+constexpr int BlankMethodList = 1056;
+constexpr int ReadPointsLabel = 1232;
+constexpr int ReadPoints = 1043;
+constexpr int SampleVolume = 1046;
+constexpr int ReagentVolume = 1047;
+constexpr int AspirateLabel = 1075;
+constexpr int AspirateVolume = 1048;
+constexpr int LinearUpper = 1049;
+constexpr int LinearLower = 1050;
+constexpr int LinearError = 1051;
+constexpr int Preview = 1089;
+constexpr int Print = 1108;
+constexpr int QcPara = 1090;
+constexpr int CalibPara = 1021;
+} // namespace testparam

@@ -3,6 +3,7 @@
 #include "app/analyzerapp.h"
 #include "dialogs/selecttest.h"
 #include "manage/templateparamdlg.h"
+#include "manage/testparamdlg.h"
 #include "platform/controls.h"
 
 using namespace selecttest;
@@ -169,11 +170,17 @@ void SelectTestDlg::testDoubleClicked() {
 }
 
 void SelectTestDlg::newEntry() {
-    // The test editor opens from here once it exists; until then New on the test tab only
-    // refuses a full table.
     if (!templateTab()) {
-        if (m_app.state().tests.isFull())
+        if (m_app.state().tests.isFull()) {
             messageBox("Max 25 tests in this demo.");
+            return;
+        }
+        m_app.state().currentTest = TestDefinition{};
+        TestParamDlg editor(m_app);
+        editor.doModal();
+        fillTestList();
+        m_selectedName.clear();
+        updateData(Exchange::Write);
         return;
     }
     if (m_app.state().templates.isFull()) {
@@ -187,9 +194,12 @@ void SelectTestDlg::newEntry() {
 }
 
 void SelectTestDlg::editEntry() {
-    // Opens the test editor on the test tab once it exists.
-    if (templateTab())
-        editTemplate();
+    if (!templateTab()) {
+        TestParamDlg editor(m_app);
+        editor.doModal();
+        return;
+    }
+    editTemplate();
 }
 
 void SelectTestDlg::editTemplate() {

@@ -2,12 +2,13 @@
 
 #include "app/analyzerapp.h"
 #include "dialogs/testrun.h"
+#include "manage/selecttestdlg.h"
+#include "manage/testparamdlg.h"
 #include "measure/calibresultdlg.h"
 #include "measure/measurementmessage.h"
 #include "measure/selectqcdlg.h"
 #include "platform/clock.h"
 #include "platform/measurementthread.h"
-#include "manage/selecttestdlg.h"
 
 TestRunDlg::TestRunDlg(AnalyzerApp& app)
     : Dialog(kTestRunTemplate, app.ui()), m_app(app), m_run(app.state(), app.session(), *this),
@@ -15,8 +16,8 @@ TestRunDlg::TestRunDlg(AnalyzerApp& app)
       m_curve(*app.reactionChart()) {
     using namespace testrun;
     bind(TestButton, Notify::Clicked, [this] { testButton(); });
-    // The test parameter and sample records screens open from here once they exist.
-    bind(Para, Notify::Clicked, [] {});
+    bind(Para, Notify::Clicked, [this] { paraButton(); });
+    // The sample records screen opens from here once it exists.
     bind(PresentRecord, Notify::Clicked, [] {});
     bind(Rinse, Notify::Clicked, [] {});
     bind(PrintOnline, Notify::Clicked, [this] { m_run.printOnline = isChecked(PrintOnline) ? 1 : 0; });
@@ -139,6 +140,14 @@ void TestRunDlg::testButton() {
     } else {
         m_run.nextTest();
     }
+    writeScreen();
+}
+
+void TestRunDlg::paraButton() {
+    TestParamDlg parameters(m_app);
+    if (parameters.doModal() != IDOK)
+        return;
+    m_run.afterParametersConfirmed();
     writeScreen();
 }
 

@@ -38,6 +38,7 @@ private:
     bool readSampleNumber();
     void writeScreen();
     void testButton();
+    void paraButton();
     void qcButton();
 
     AnalyzerApp& m_app;
