@@ -450,3 +450,44 @@ TEST(TestParamScreen, ParaWithASecondaryWavelengthPausesBeforeEachDonePrompt) {
     EXPECT_EQ(pauses, (std::vector<std::pair<std::string, int>>{{"Secondary Wavelength Test", 2000},
                                                                 {"Secondary Wavelength Test", 2000}}));
 }
+
+TEST(TestParamScreen, QcAndCalibrationParametersReachTheTableWithSave) {
+    runWithDriver(virtualOptions(), [](AnalyzerApp& app, AutomationClient& c) {
+        openSelectTest(c);
+        const TestTable& tests = app.state().tests;
+        editRow(c, kGluRow);
+        setText(c, kFactor, "9");
+
+        click(c, 1021); // Calib. Para
+        ASSERT_EQ(topWindow(c).value("dialog").toInt(), 143);
+        setText(c, 1082, "3");
+        click(c, 1);
+        click(c, 1090); // QC Para
+        ASSERT_EQ(topWindow(c).value("dialog").toInt(), 162);
+        setText(c, 1218, "80");
+        click(c, 1);
+        const QJsonObject w = topWindow(c);
+        ASSERT_EQ(w.value("dialog").toInt(), kTestParamDialog);
+        EXPECT_EQ(text(w, kFactor), "9"); // what was typed stays
+        EXPECT_EQ(app.state().currentTest.repeatTimes, 3);
+        EXPECT_EQ(tests.slot(2).repeatTimes, 1);
+
+        // Cancel leaves the table alone; the working copy keeps what the dialogs wrote.
+        click(c, kCancel);
+        EXPECT_EQ(tests.slot(2).repeatTimes, 1);
+        EXPECT_EQ(tests.slot(2).qcMaterials[0].meanValue, 75.0f);
+        EXPECT_EQ(app.state().currentTest.qcMaterials[0].meanValue, 80.0f);
+
+        editRow(c, kGluRow);
+        click(c, 1021);
+        setText(c, 1082, "2");
+        click(c, 1);
+        click(c, 1090);
+        setText(c, 1218, "81");
+        click(c, 1);
+        click(c, kSave);
+        EXPECT_EQ(tests.slot(2).repeatTimes, 2);
+        EXPECT_EQ(tests.slot(2).qcMaterials[0].meanValue, 81.0f);
+        EXPECT_EQ(tests.slot(2).factor, 219.5f);
+    });
+}

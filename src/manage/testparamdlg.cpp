@@ -2,6 +2,8 @@
 
 #include "app/analyzerapp.h"
 #include "dialogs/testparam.h"
+#include "manage/calibparamdlg.h"
+#include "manage/qcparamdlg.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -162,14 +164,17 @@ void TestParamDlg::onOK() {
 }
 
 void TestParamDlg::qcParameters() {
+    // The shown values stay in the members; the QC dialog writes into currentTest, which
+    // Save then carries into the table.
     updateData(Exchange::Read);
-    // The QC parameter dialog opens here on currentTest once it is part of the program.
+    QcParamDlg qc(ui(), m_app.state().currentTest);
+    qc.doModal();
 }
 
 void TestParamDlg::calibrationParameters() {
     updateData(Exchange::Read);
-    // The calibration parameter dialog opens here on currentTest once it is part of the
-    // program.
+    CalibParamDlg calibration(ui(), m_app.state().currentTest);
+    calibration.doModal();
 }
 
 void TestParamDlg::preview() {
