@@ -4,6 +4,11 @@
 #include "support/driver.h"
 
 #include "platform/dialog.h"
+#include "support/probe.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -489,5 +494,23 @@ TEST(TestParamScreen, QcAndCalibrationParametersReachTheTableWithSave) {
         EXPECT_EQ(tests.slot(2).repeatTimes, 2);
         EXPECT_EQ(tests.slot(2).qcMaterials[0].meanValue, 81.0f);
         EXPECT_EQ(tests.slot(2).factor, 219.5f);
+    });
+}
+
+TEST(TestParamScreen, ATypedUnitIsNotCompleted) {
+    runWithDriver(virtualOptions(), [](AnalyzerApp& app, AutomationClient& c) {
+        openSelectTest(c);
+        click(c, kNew);
+        setText(c, kName, "NEW");
+        auto* screen = dynamic_cast<Dialog*>(app.ui().windows.top());
+        ASSERT_NE(screen, nullptr);
+        probe::onUi(screen, [screen] {
+            QLineEdit* edit = screen->combo(kUnits)->lineEdit();
+            edit->setFocus();
+            QTest::keyClicks(edit, "U");
+        });
+        EXPECT_EQ(text(topWindow(c), kUnits), "U");
+        click(c, kSave);
+        EXPECT_EQ(app.state().tests.slot(21).unit, "U");
     });
 }

@@ -79,6 +79,8 @@ void TestParamDlg::fillLists() {
             box->addItem(QString::fromUtf8(item));
         box->setCurrentIndex(0);
     }
+    // A typed unit stays as typed: no completion turns "U" into "ug/dl".
+    combo(Units)->setCompleter(nullptr);
 }
 
 void TestParamDlg::onInitDialog() {
