@@ -325,13 +325,13 @@ TEST(TestParamScreen, TextFieldsTakeWhatFitsWhereTheyAreShown) {
         setText(c, kBatchNo, "LOT-2026-0001-0002-XYZ");
         setText(c, kMaker, "Quorin Diagnostics Reagents Ltd.");
         const QJsonObject w = topWindow(c);
-        EXPECT_EQ(text(w, kName), "ABCDEF");
+        EXPECT_EQ(text(w, kName), "ABCDE");
         EXPECT_EQ(text(w, kFullName), "Alanine aminotransfe");
         EXPECT_EQ(text(w, kUnits), "mmol/L per");
         EXPECT_EQ(text(w, kBatchNo), "LOT-2026-0001-00");
         EXPECT_EQ(text(w, kMaker), "Quorin Diagnostics R");
         click(c, kSave);
-        EXPECT_EQ(app.state().tests.slot(21).name, "ABCDEF");
+        EXPECT_EQ(app.state().tests.slot(21).name, "ABCDE");
         EXPECT_EQ(app.state().tests.slot(21).unit, "mmol/L per");
     });
 }

@@ -7,7 +7,7 @@
 
 // Text lengths of the test parameter screen: what fits where the texts are shown and printed
 // (the test screen's title, the report columns, these fields).
-inline constexpr int kTestNameLimit = 6;
+inline constexpr int kTestNameLimit = 5;
 inline constexpr int kFullNameLimit = 20;
 inline constexpr int kUnitLimit = 10;
 inline constexpr int kReagentBatchNoLimit = 16;
