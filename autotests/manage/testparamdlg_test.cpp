@@ -324,15 +324,18 @@ TEST(TestParamScreen, TextFieldsTakeWhatFitsWhereTheyAreShown) {
         setText(c, kUnits, "mmol/L per 24 h");
         setText(c, kBatchNo, "LOT-2026-0001-0002-XYZ");
         setText(c, kMaker, "Quorin Diagnostics Reagents Ltd.");
+        setText(c, kSampleVol, "99999999999");
         const QJsonObject w = topWindow(c);
         EXPECT_EQ(text(w, kName), "ABCDE");
         EXPECT_EQ(text(w, kFullName), "Alanine aminotransfe");
         EXPECT_EQ(text(w, kUnits), "mmol/L per");
         EXPECT_EQ(text(w, kBatchNo), "LOT-2026-0001-00");
         EXPECT_EQ(text(w, kMaker), "Quorin Diagnostics R");
+        EXPECT_EQ(text(w, kSampleVol), "9999999999");
         click(c, kSave);
         EXPECT_EQ(app.state().tests.slot(21).name, "ABCDE");
         EXPECT_EQ(app.state().tests.slot(21).unit, "mmol/L per");
+        EXPECT_EQ(app.state().tests.slot(21).sampleVolume, 2147483647); // clamped
     });
 }
 

@@ -12,6 +12,10 @@ inline constexpr int kFullNameLimit = 20;
 inline constexpr int kUnitLimit = 10;
 inline constexpr int kReagentBatchNoLimit = 16;
 inline constexpr int kReagentMakerLimit = 20;
+// Whole numbers: ten digits, so that whatever is typed shows again in full (parseInteger
+// clamps beyond 32 bits). Decimal fields have no limit: a value typed with an exponent shows
+// with all its digits, and cutting that text would change the value on the next Save.
+inline constexpr int kIntegerLimit = 10;
 
 // Test Parameter: one test definition in two columns, the buttons below. Labels are
 // right-aligned against their fields.
@@ -47,21 +51,21 @@ inline constexpr ControlTemplate kTestParamControls[] = {
     QUORIN_TP_LABEL(-1, "Factor:", 232, 0),
     QUORIN_TP_FIELD(testparam::Factor, ControlKind::Edit, 326, 0, 116, Style::None, 0),
     QUORIN_TP_LABEL(-1, "Delay Time(s):", 232, 1),
-    QUORIN_TP_FIELD(testparam::DelayTime, ControlKind::Edit, 326, 1, 116, Style::Digits, 0),
+    QUORIN_TP_FIELD(testparam::DelayTime, ControlKind::Edit, 326, 1, 116, Style::Digits, kIntegerLimit),
     QUORIN_TP_LABEL(testparam::MeasuringTimeLabel, "Measuring Time(s):", 232, 2),
-    QUORIN_TP_FIELD(testparam::MeasuringTime, ControlKind::Edit, 326, 2, 116, Style::Digits, 0),
+    QUORIN_TP_FIELD(testparam::MeasuringTime, ControlKind::Edit, 326, 2, 116, Style::Digits, kIntegerLimit),
     QUORIN_TP_LABEL(testparam::BlankLabel, "Blank Method:", 232, 3),
     QUORIN_TP_FIELD(testparam::BlankMethodList, ControlKind::ComboList, 326, 3, 116, Style::None, 0),
     // Shown for ABS only.
     {testparam::ReadPointsLabel, ControlKind::Static, "Num Of Read Points:", 232, 38 + 18 * 10, 90, 14,
      Style::Hidden | Style::Right | Style::VCentre},
-    QUORIN_TP_FIELD(testparam::ReadPoints, ControlKind::Edit, 326, 10, 116, Style::Hidden | Style::Digits, 0),
+    QUORIN_TP_FIELD(testparam::ReadPoints, ControlKind::Edit, 326, 10, 116, Style::Hidden | Style::Digits, kIntegerLimit),
     QUORIN_TP_LABEL(-1, "Sample Vol(ul):", 232, 4),
-    QUORIN_TP_FIELD(testparam::SampleVolume, ControlKind::Edit, 326, 4, 116, Style::Digits, 0),
+    QUORIN_TP_FIELD(testparam::SampleVolume, ControlKind::Edit, 326, 4, 116, Style::Digits, kIntegerLimit),
     QUORIN_TP_LABEL(-1, "Reagent Vol(ul):", 232, 5),
-    QUORIN_TP_FIELD(testparam::ReagentVolume, ControlKind::Edit, 326, 5, 116, Style::Digits, 0),
+    QUORIN_TP_FIELD(testparam::ReagentVolume, ControlKind::Edit, 326, 5, 116, Style::Digits, kIntegerLimit),
     QUORIN_TP_LABEL(testparam::AspirateLabel, "Aspirate Vol(ul):", 232, 6),
-    QUORIN_TP_FIELD(testparam::AspirateVolume, ControlKind::Edit, 326, 6, 116, Style::Digits, 0),
+    QUORIN_TP_FIELD(testparam::AspirateVolume, ControlKind::Edit, 326, 6, 116, Style::Digits, kIntegerLimit),
     QUORIN_TP_LABEL(-1, "Linearity:", 232, 7),
     QUORIN_TP_FIELD(testparam::LinearUpper, ControlKind::Edit, 326, 7, 116, Style::None, 0),
     QUORIN_TP_LABEL(-1, "Lower Limit:", 232, 8),
