@@ -1,6 +1,7 @@
 #pragma once
 #include "dialogs/calibparam.h"
 #include "dialogs/qcparam.h"
+#include "dialogs/records.h"
 #include "dialogs/selecttest.h"
 #include "dialogs/startup.h"
 #include "dialogs/templateparam.h"
@@ -16,5 +17,7 @@ inline constexpr const DialogTemplate* kAllTemplates[] = {
     &kSelectTestTemplate, &kTestRunTemplate,         &kCalibResultTemplate, &kSelectQcTemplate,
     &kCalibParamTemplate, &kValueInputTemplate,      &kQcParamTemplate,     &kTemplateParamTemplate,
     &kTestParamTemplate,
+    // Sample records and their dialogs.
+    &kSampleRecordsTemplate, &kAddSampleTemplate, &kAddResultTemplate, &kQueryConditionTemplate,
 };
 // clang-format on

@@ -4,8 +4,9 @@
 #include "core/promptdlg.h"
 #include "core/startupprogressdlg.h"
 #include "dialogs/startup.h"
-#include "measure/testrundlg.h"
 #include "manage/selecttestdlg.h"
+#include "measure/testrundlg.h"
+#include "records/samplerecordsdlg.h"
 
 namespace {
 constexpr int kPushButtons[] = {mainmenu::TestButton, mainmenu::RecordButton, mainmenu::SystemButton,
@@ -15,9 +16,9 @@ constexpr int kPushButtons[] = {mainmenu::TestButton, mainmenu::RecordButton, ma
 MainMenuDlg::MainMenuDlg(AnalyzerApp& app) : Dialog(kMainMenuTemplate, app.ui()), m_app(app) {
     bind(mainmenu::TestButton, Notify::Clicked, [this] { test(); });
     bind(mainmenu::TestPicture, Notify::Clicked, [this] { test(); });
-    // RECORD and SYSTEM open their screens once those exist.
-    bind(mainmenu::RecordButton, Notify::Clicked, [] {});
-    bind(mainmenu::RecordPicture, Notify::Clicked, [] {});
+    bind(mainmenu::RecordButton, Notify::Clicked, [this] { records(); });
+    bind(mainmenu::RecordPicture, Notify::Clicked, [this] { records(); });
+    // SYSTEM opens its screen once that exists.
     bind(mainmenu::SystemButton, Notify::Clicked, [] {});
     bind(mainmenu::SystemPicture, Notify::Clicked, [] {});
     bind(mainmenu::PowerOffButton, Notify::Clicked, [this] { powerOff(); });
@@ -48,6 +49,11 @@ void MainMenuDlg::test() {
         return;
     TestRunDlg run(m_app);
     run.doModal();
+}
+
+void MainMenuDlg::records() {
+    SampleRecordsDlg records(m_app);
+    records.doModal();
 }
 
 void MainMenuDlg::powerOff() {

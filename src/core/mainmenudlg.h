@@ -15,6 +15,7 @@ protected:
 
 private:
     void test();
+    void records();
     void powerOff();
 
     AnalyzerApp& m_app;

@@ -9,6 +9,7 @@
 #include "measure/selectqcdlg.h"
 #include "platform/clock.h"
 #include "platform/measurementthread.h"
+#include "records/samplerecordsdlg.h"
 
 TestRunDlg::TestRunDlg(AnalyzerApp& app)
     : Dialog(kTestRunTemplate, app.ui()), m_app(app), m_run(app.state(), app.session(), *this),
@@ -17,8 +18,10 @@ TestRunDlg::TestRunDlg(AnalyzerApp& app)
     using namespace testrun;
     bind(TestButton, Notify::Clicked, [this] { testButton(); });
     bind(Para, Notify::Clicked, [this] { paraButton(); });
-    // The sample records screen opens from here once it exists.
-    bind(PresentRecord, Notify::Clicked, [] {});
+    bind(PresentRecord, Notify::Clicked, [this] {
+        SampleRecordsDlg records(m_app);
+        records.doModal();
+    });
     bind(Rinse, Notify::Clicked, [] {});
     bind(PrintOnline, Notify::Clicked, [this] { m_run.printOnline = isChecked(PrintOnline) ? 1 : 0; });
     bind(Aspirate, Notify::Clicked, [this] {

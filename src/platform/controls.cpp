@@ -104,6 +104,13 @@ void ListView::insertColumn(int index, const std::string& title, int width) {
     m_widths.insert(m_widths.begin() + index, std::max(0, width));
 }
 
+void ListView::deleteAllColumns() {
+    clear();
+    m_columns = 0;
+    m_widths.clear();
+    setColumnCount(0);
+}
+
 int ListView::columnWidthAt(int index) const {
     return index >= 0 && index < static_cast<int>(m_widths.size()) ? m_widths[index] : 0;
 }

@@ -51,6 +51,8 @@ public:
     explicit ListView(QWidget* parent = nullptr);
 
     void insertColumn(int index, const std::string& title, int width);
+    // Removes every row and every column.
+    void deleteAllColumns();
     int columnCountInUse() const { return m_columns; }
     int columnWidthAt(int index) const; // the width the column was given
     std::string columnTitle(int index) const;
