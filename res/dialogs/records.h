@@ -16,7 +16,7 @@ inline constexpr ControlTemplate kSampleRecordsControls[] = {
     {samplerecords::Browse, ControlKind::ComboList, "", 54, 31, 55, 14},
     {samplerecords::Query, ControlKind::Button, "Query", 129, 29, 65, 17},
     {samplerecords::Preview, ControlKind::Button, "Preview", 221, 29, 65, 17, Style::Disabled},
-    {samplerecords::Print, ControlKind::Button, "Print", 286, 29, 65, 17, Style::Disabled},
+    {samplerecords::Print, ControlKind::Button, "Print", 290, 29, 65, 17, Style::Disabled},
     {samplerecords::SampleList, ControlKind::List, "", 4, 52, 338, 150, Style::FullRow},
     {samplerecords::ResultList, ControlKind::List, "", 345, 52, 110, 150, Style::SingleSel | Style::FullRow},
     {samplerecords::NameLabel, ControlKind::Static, "Name:", 8, 206, 36, 14, Style::VCentre},
@@ -72,7 +72,7 @@ inline constexpr ControlTemplate kAddSampleControls[] = {
     {addsample::DeliverDate, ControlKind::DateTime, "MM-dd-yyyy", 236, 102, 70, 13},
     {addsample::Key, ControlKind::OwnerButton, "", 15, 136, 30, 21},
     {idc::Ok, ControlKind::Button, "OK", 209, 135, 54, 23, Style::Default},
-    {idc::Cancel, ControlKind::Button, "Cancel", 264, 135, 54, 23},
+    {idc::Cancel, ControlKind::Button, "Cancel", 266, 135, 54, 23},
 };
 inline constexpr DialogTemplate kAddSampleTemplate{dlg::AddSample, "AddSampleDlg", "Add Sample Test Result", 326,
                                                    166, DialogFrame::Captioned, kAddSampleControls};
@@ -93,7 +93,7 @@ inline constexpr ControlTemplate kAddResultControls[] = {
     {addresult::Absorbance, ControlKind::Edit, "", 225, 81, 57, 15, Style::None, 12},
     {addresult::Key, ControlKind::OwnerButton, "", 13, 115, 26, 22},
     {idc::Ok, ControlKind::Button, "OK", 190, 115, 52, 19, Style::Default},
-    {idc::Cancel, ControlKind::Button, "Cancel", 242, 115, 52, 19},
+    {idc::Cancel, ControlKind::Button, "Cancel", 245, 115, 52, 19},
 };
 inline constexpr DialogTemplate kAddResultTemplate{dlg::AddResult, "AddResultDlg", "Add new test record", 302, 137,
                                                    DialogFrame::Captioned, kAddResultControls};
@@ -113,7 +113,7 @@ inline constexpr ControlTemplate kQueryConditionControls[] = {
     {query::Fuzzy, ControlKind::Check, "Fuzzy search", 165, 62, 121, 15},
     {query::Key, ControlKind::OwnerButton, "", 12, 97, 26, 21},
     {idc::Ok, ControlKind::Button, "OK", 199, 100, 52, 18, Style::Default},
-    {idc::Cancel, ControlKind::Button, "Cancel", 251, 100, 52, 18},
+    {idc::Cancel, ControlKind::Button, "Cancel", 254, 100, 52, 18},
 };
 inline constexpr DialogTemplate kQueryConditionTemplate{dlg::QueryCondition, "QueryConditionDlg", "Input Condition",
                                                         315, 125, DialogFrame::Captioned, kQueryConditionControls};
