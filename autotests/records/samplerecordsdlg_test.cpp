@@ -436,6 +436,34 @@ TEST(SampleRecordsScreen, ResultsAreFlaggedAtTheirLimitsAddedEditedAndDeleted) {
         prepare);
 }
 
+TEST(SampleRecordsScreen, EditKeepsTheResultsOwnTestEvenOneTheTableNoLongerHolds) {
+    const auto prepare = [](AnalyzerApp& app) {
+        app.state().samples.storeSample(sample("S1"));
+        app.state().samples.storeResult("S1", TestResult{"AL", 1.0f, 0.0f, 2.0f, 0.5f, FlagNone});
+        app.state().samples.storeResult("S1", TestResult{"ALB", 40.0f, 0.0f, 55.0f, 35.0f, FlagNone});
+    };
+    runWithDriver(
+        virtualOptions(),
+        [](AnalyzerApp& app, AutomationClient& c) {
+            openRecords(c);
+            selectRows(c, sr::SampleList, "0");
+            // Rows: ALB (result slot 1) above AL (result slot 0).
+            EXPECT_THAT(column(rows(topWindow(c), sr::ResultList), 2), ElementsAre("ALB", "AL"));
+            selectRows(c, sr::ResultList, "1");
+            click(c, sr::EditTest);
+            const QJsonObject w = topWindow(c);
+            EXPECT_EQ(text(w, addresult::TestName), "AL");
+            EXPECT_EQ(text(w, addresult::RefUpper), "2");
+            setText(c, addresult::Concentration, "2.5");
+            click(c, idc::Ok);
+            EXPECT_EQ(rows(topWindow(c), sr::ResultList),
+                      (Rows{{"0", "1", "ALB", "40.0", "0.0", ""}, {"0", "0", "AL", "2.5", "0.0", "H"}}));
+            EXPECT_FLOAT_EQ(slot(app, 0).results[1].concentration, 40.0f);
+            EXPECT_EQ(slot(app, 0).resultCount, 2);
+        },
+        prepare);
+}
+
 TEST(SampleRecordsScreen, AResultThatFindsNoFreeEntryIsRefused) {
     const auto prepare = [](AnalyzerApp& app) {
         app.state().samples.storeSample(sample("S1"));

@@ -6,6 +6,7 @@
 #include "widgets/bitmapbutton.h"
 
 #include <QComboBox>
+#include <algorithm>
 
 using namespace addresult;
 
@@ -41,8 +42,16 @@ void AddResultDlg::onInitDialog() {
     QComboBox* tests = combo(TestName);
     for (const std::string& name : names)
         tests->addItem(QString::fromStdString(name));
-    // In edit mode the result's test stays what it is; the box shows it.
-    tests->setCurrentIndex(m_mode == Mode::Edit ? entryForStoredText(names, m_testName) : -1);
+    // In edit mode the result keeps its own test, and the box shows exactly that test, even
+    // one that has left the test table since.
+    int shown = -1;
+    if (m_mode == Mode::Edit) {
+        const auto it = std::find(names.begin(), names.end(), m_testName);
+        shown = static_cast<int>(it - names.begin());
+        if (it == names.end())
+            tests->addItem(QString::fromStdString(m_testName));
+    }
+    tests->setCurrentIndex(shown);
     enable(TestName, m_mode == Mode::Add);
     updateData(Exchange::Write);
 }
