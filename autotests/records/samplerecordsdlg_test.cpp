@@ -564,6 +564,15 @@ TEST(SampleRecordsScreen, ByTestGrowsTheListAndBackInBySampleItStaysEmptyUntilAS
             selectRows(c, sr::SampleList, "0");
             QJsonObject w = topWindow(c);
             const QJsonArray bySample = rect(w, sr::SampleList);
+            // An age that does not read keeps the mode.
+            setText(c, sr::Age, "");
+            selectIndex(c, sr::Browse, 1);
+            expectMessage(c, "Please enter an integer.");
+            w = topWindow(c);
+            EXPECT_EQ(comboIndex(w, sr::Browse), 0);
+            EXPECT_EQ(rect(w, sr::SampleList), bySample);
+            EXPECT_TRUE(visible(w, sr::Name));
+            setText(c, sr::Age, "0");
             selectIndex(c, sr::Browse, 1);
             w = topWindow(c);
             const QJsonArray byTest = rect(w, sr::SampleList);
