@@ -6,7 +6,6 @@
 #include "manage/qcparamdlg.h"
 
 #include <QComboBox>
-#include <QLineEdit>
 #include <set>
 
 using namespace testparam;
