@@ -459,7 +459,7 @@ TEST(TestParamScreen, ParaWithASecondaryWavelengthPausesBeforeEachDonePrompt) {
                                                                 {"Secondary Wavelength Test", 2000}}));
 }
 
-TEST(TestParamScreen, QcAndCalibrationParametersReachTheTableWithSave) {
+TEST(TestParamScreen, QcCalibrationAndPreviewReachTheTableOnlyWithSave) {
     runWithDriver(virtualOptions(), [](AnalyzerApp& app, AutomationClient& c) {
         openSelectTest(c);
         const TestTable& tests = app.state().tests;
@@ -479,6 +479,10 @@ TEST(TestParamScreen, QcAndCalibrationParametersReachTheTableWithSave) {
         EXPECT_EQ(text(w, kFactor), "9"); // what was typed stays
         EXPECT_EQ(app.state().currentTest.repeatTimes, 3);
         EXPECT_EQ(tests.slot(2).repeatTimes, 1);
+        click(c, 1089); // Preview copies the shown values into the working copy only
+        EXPECT_EQ(app.state().currentTest.factor, 9.0f);
+        EXPECT_EQ(tests.slot(2).factor, 219.525f);
+        EXPECT_EQ(topWindow(c).value("dialog").toInt(), kTestParamDialog);
 
         // Cancel leaves the table alone; the working copy keeps what the dialogs wrote.
         click(c, kCancel);
