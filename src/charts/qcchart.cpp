@@ -1,0 +1,218 @@
+#include "charts/qcchart.h"
+
+#include "core/valuehelpers.h"
+
+#include <algorithm>
+#include <charconv>
+#include <string>
+
+namespace {
+
+std::string fixedText(double value, int decimals) {
+    char buffer[64];
+    const auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+    return std::string(buffer, result.ptr);
+}
+
+std::string padded(int value, std::size_t digits) {
+    std::string text = formatInteger(value);
+    while (text.size() < digits) {
+        text.insert(text.begin(), '0');
+    }
+    return text;
+}
+
+// A date as month-day-year, "%02d-%02d-%04d".
+std::string qcDate(std::int64_t seconds) {
+    const CalendarDate d = localDate(seconds);
+    return padded(d.month, 2) + "-" + padded(d.day, 2) + "-" + padded(d.year, 4);
+}
+
+enum class AxisMode { Day, Index, Week, Nothing };
+
+// The x axis from the first and last day: single days up to a week apart, the points' order when
+// they lie on one day, otherwise whole weeks (up to 35 days).
+AxisMode planAxis(ChartContext& chart) {
+    const std::int64_t days = localDayNumber(chart.endDate) - localDayNumber(chart.startDate);
+    const bool sameDayOfMonth = localDate(chart.startDate).day == localDate(chart.endDate).day;
+    chart.xMin = 0.0f;
+    AxisMode mode = AxisMode::Week;
+    if (days >= 1 && days <= 7 && !sameDayOfMonth) {
+        mode = AxisMode::Day;
+        chart.xDivisions = static_cast<int>(days);
+        chart.xMax = static_cast<float>(days);
+    } else if (days <= 1 && sameDayOfMonth) {
+        mode = AxisMode::Index;
+        chart.xDivisions = chart.pointCount - 1;
+        chart.xMax = static_cast<float>(chart.pointCount - 1);
+    } else {
+        if (days > 35) {
+            return AxisMode::Nothing;
+        }
+        const int weeks = static_cast<int>(days / 7 + (days % 7 > 0 ? 1 : 0));
+        chart.xDivisions = weeks;
+        chart.endDate = addLocalDays(chart.startDate, 7 * weeks);
+        chart.xMax = static_cast<float>(7 * weeks);
+    }
+    return chart.xDivisions > 0 ? mode : AxisMode::Nothing;
+}
+
+std::string xLabel(const ChartContext& chart, AxisMode mode, int i) {
+    switch (mode) {
+    case AxisMode::Day:
+        return qcDate(addLocalDays(chart.startDate, i));
+    case AxisMode::Week:
+        return qcDate(addLocalDays(chart.startDate, 7 * i));
+    case AxisMode::Index:
+        return formatInteger(i + 1);
+    case AxisMode::Nothing:
+        break;
+    }
+    return {};
+}
+
+// The mean plus and minus k SDs: the fewest (at least 4, at most 6) that reach the farther
+// extreme of the values.
+void planScale(ChartContext& chart, const QcValueRange& range) {
+    const float mean = chart.mean;
+    const float sd = chart.sd;
+    int k = 4;
+    if (range.largest - mean > mean - range.smallest) {
+        while (k < 6 && mean + static_cast<float>(k) * sd <= range.largest) {
+            ++k;
+        }
+    } else {
+        while (k < 6 && mean - static_cast<float>(k) * sd >= range.smallest) {
+            ++k;
+        }
+    }
+    chart.yCentre = mean;
+    chart.yHalfRange = static_cast<float>(k) * sd;
+    chart.yDivisions = 2 * k;
+}
+
+// A scale value in as many decimals as the spread of the values leaves room for.
+std::string yLabel(double value, float spread) {
+    if (spread < 10.0f) {
+        return fixedText(value, 3);
+    }
+    if (spread > 10.0f && spread < 100.0f) {
+        return fixedText(value, 2);
+    }
+    if (spread > 100.0f && spread < 1000.0f) {
+        return fixedText(value, 1);
+    }
+    return formatInteger(static_cast<int>(std::clamp(value, -2.0e9, 2.0e9)));
+}
+
+std::string sdLabel(int j, int divisions) {
+    const int m = j - divisions / 2;
+    return m == 0 ? std::string("AVG") : formatInteger(m) + "SD";
+}
+
+} // namespace
+
+void DrawQcChart(ChartContext& chart, Canvas& target, int redraw) {
+    Canvas& surface = chart.DrawSurface(target);
+    if (redraw == 0 && chart.pointCount >= 1) {
+        chart.PresentComposition(target);
+        return;
+    }
+
+    chart.xCaption.clear();
+    chart.yCaption.clear();
+    chart.leftMargin = 70;
+    chart.rightMargin = 70;
+    chart.topMargin = 40;
+    chart.bottomMargin = 30;
+    surface.fillRect(Rect{0, 0, surface.width(), surface.height()}, chart.backgroundColour);
+    chart.PlaceOrigin();
+    const int x0 = chart.originX;
+    const int y0 = chart.originY;
+    const int w = chart.PlotWidth();
+    const int h = chart.PlotHeight();
+
+    chart.BeginComposition(surface);
+    if (chart.pointCount < 2) {
+        chart.PresentComposition(target);
+        return;
+    }
+
+    const Pen previous = surface.selectPen(chart.axisPen);
+    surface.drawLine(x0, y0, x0 + w, y0);
+    surface.drawLine(x0, y0, x0, y0 - h);
+
+    const AxisMode mode = planAxis(chart);
+    if (mode == AxisMode::Nothing) {
+        surface.selectPen(previous);
+        chart.EndComposition();
+        return;
+    }
+
+    for (int i = 0; i <= chart.xDivisions; ++i) {
+        const std::string text = xLabel(chart, mode, i);
+        const Rect box = ChartContext::MeasureText(text, surface);
+        const int cx = x0 + (i * w) / chart.xDivisions;
+        surface.drawText(
+            text, Rect{cx - box.width() / 2 - 10, y0 + 7, cx + box.width() / 2 + 10, y0 + box.height() + 10},
+            TextHCentre | TextTop);
+    }
+
+    const QcValueRange range = chart.GetQcValueRange();
+    planScale(chart, range);
+    const float spread = range.largest - range.smallest;
+    for (int j = 0; j <= chart.yDivisions; ++j) {
+        const double low = static_cast<double>(chart.yCentre) - chart.yHalfRange;
+        const double value = low + 2.0 * chart.yHalfRange * j / chart.yDivisions;
+        const int yj = y0 - (j * h) / chart.yDivisions;
+        const std::string text = yLabel(value, spread);
+        const Rect box = ChartContext::MeasureText(text, surface);
+        surface.drawText(text, Rect{x0 - box.width() - 6, yj - box.height() / 2, x0, yj + box.height() / 2},
+                         TextLeft | TextTop);
+        const std::string sd = sdLabel(j, chart.yDivisions);
+        const Rect sdBox = ChartContext::MeasureText(sd, surface);
+        surface.drawText(
+            sd,
+            Rect{x0 + w + 5, yj - sdBox.height() / 2, x0 + w + sdBox.width() + 15, yj + sdBox.height() / 2},
+            TextLeft | TextTop);
+    }
+
+    for (int i = 1; i <= chart.xDivisions; ++i) {
+        const int x = x0 + (i * w) / chart.xDivisions;
+        ChartContext::DrawDottedLine(x, y0, x, y0 - h, surface, chart.gridColour);
+    }
+    chart.DrawHorizontalGrid(surface, w, h);
+
+    surface.selectPen(chart.curvePen);
+    const auto held = chart.heldQcPoints();
+    const QcPlacement placement = mode == AxisMode::Index ? PlaceByIndex : PlaceByDate;
+    for (std::size_t n = 0; n < held.size(); ++n) {
+        const Point p = chart.MapQcPoint(w, h, held[n].date, held[n].value, placement, static_cast<int>(n));
+        if (n == 0) {
+            surface.moveTo(p.x, p.y);
+        } else {
+            surface.lineTo(p.x, p.y);
+        }
+        if (chart.drawMarkers) {
+            chart.DrawMarker(surface, p);
+        }
+    }
+
+    const std::string cv = (chart.mean > 0.001f || chart.mean < -0.001f)
+                               ? "CV:" + formatOneDecimal(chart.sd / chart.mean)
+                               : std::string("CV:99999.9");
+    const std::string stats[] = {"AVG:" + formatOneDecimal(chart.mean), "SD:" + formatOneDecimal(chart.sd),
+                                 cv, chart.caption};
+    const int starts[] = {0, 80, 160, 300};
+    for (int i = 0; i < 4; ++i) {
+        const Rect box = ChartContext::MeasureText(stats[i], surface);
+        const int left = x0 + starts[i];
+        surface.drawText(stats[i],
+                         Rect{left, y0 - h - box.height() - 15, left + box.width() + 15, y0 - h - 10},
+                         TextLeft | TextTop);
+    }
+
+    surface.selectPen(previous);
+    chart.PresentComposition(target);
+}
