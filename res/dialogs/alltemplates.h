@@ -19,5 +19,7 @@ inline constexpr const DialogTemplate* kAllTemplates[] = {
     &kTestParamTemplate,
     // Sample records and their dialogs.
     &kSampleRecordsTemplate, &kAddSampleTemplate, &kAddResultTemplate, &kQueryConditionTemplate,
+    // Calibration records, QC records and the records-and-settings menu.
+    &kCalibRecordsTemplate, &kQcRecordsTemplate, &kRecordsMenuTemplate,
 };
 // clang-format on

@@ -120,4 +120,60 @@ inline constexpr DialogTemplate kQueryConditionTemplate{dlg::QueryCondition, "Qu
 
 // ---- end of sample records
 
+// ---- Calibration records, QC records, the records-and-settings menu
+
+// Calibration Records: the record's fields and its standards on the left, the standard curve
+// on the right (the hidden placeholder gives the chart's rectangle).
+inline constexpr ControlTemplate kCalibRecordsControls[] = {
+    {-1, ControlKind::Static, "Test Name:", 6, 32, 62, 12, Style::VCentre},
+    {calibrecords::TestName, ControlKind::ComboList, "", 70, 31, 100, 14},
+    {-1, ControlKind::Static, "Calib. Method:", 6, 50, 62, 12, Style::VCentre},
+    {calibrecords::Method, ControlKind::ComboList, "", 70, 49, 100, 14, Style::Disabled},
+    {-1, ControlKind::Static, "Factor:", 6, 68, 62, 12, Style::VCentre},
+    {calibrecords::Factor, ControlKind::Static, "", 70, 67, 100, 14, Style::VCentre | Style::Border},
+    {-1, ControlKind::Static, "Num of points :", 6, 86, 62, 12, Style::VCentre},
+    {calibrecords::PointCount, ControlKind::Edit, "", 70, 85, 100, 14, Style::ReadOnly},
+    {-1, ControlKind::Static, "Date:", 6, 104, 62, 12, Style::VCentre},
+    {calibrecords::Date, ControlKind::DateTime, "", 70, 103, 100, 14, Style::Disabled},
+    {-1, ControlKind::Static, "Calibration Data", 6, 122, 164, 12, Style::VCentre},
+    {calibrecords::DataList, ControlKind::List, "", 6, 135, 164, 108, Style::FullRow | Style::SingleSel},
+    {calibrecords::Preview, ControlKind::Button, "Preview", 6, 249, 78, 19, Style::Disabled},
+    {calibrecords::Print, ControlKind::Button, "Print", 92, 249, 78, 19, Style::Disabled},
+    {calibrecords::Chart, ControlKind::Static, "", 176, 29, 279, 240, Style::Hidden},
+    QUORIN_SCREEN_HEADER("Calibration Records"),
+};
+inline constexpr DialogTemplate kCalibRecordsTemplate{dlg::CalibRecords, "CalibRecordsDlg", "", 459, 273,
+                                                      DialogFrame::FullScreen, kCalibRecordsControls};
+
+// QC Records: test, material and date range with the actions on the left, the day results
+// below them, the QC chart on the right.
+inline constexpr ControlTemplate kQcRecordsControls[] = {
+    {-1, ControlKind::Static, "Test Name:", 5, 32, 50, 12, Style::VCentre},
+    {qcrecords::TestName, ControlKind::ComboList, "", 56, 31, 96, 14},
+    {-1, ControlKind::Static, "QC Material:", 5, 50, 50, 12, Style::VCentre},
+    {qcrecords::Material, ControlKind::ComboList, "", 56, 49, 96, 14},
+    {-1, ControlKind::Static, "Date From:", 5, 68, 50, 12, Style::VCentre},
+    {qcrecords::DateFrom, ControlKind::DateTime, "", 56, 67, 96, 14},
+    {-1, ControlKind::Static, "To:", 5, 86, 50, 12, Style::VCentre},
+    {qcrecords::DateTo, ControlKind::DateTime, "", 56, 85, 96, 14},
+    {qcrecords::Query, ControlKind::Button, "Query", 5, 105, 72, 19},
+    {qcrecords::ShowCurve, ControlKind::Button, "Show Curve", 80, 105, 72, 19, Style::Disabled},
+    {qcrecords::Preview, ControlKind::Button, "Preview", 5, 127, 72, 19, Style::Disabled},
+    {qcrecords::Print, ControlKind::Button, "Print", 80, 127, 72, 19, Style::Disabled},
+    {-1, ControlKind::Static, "Data Details ", 5, 150, 147, 12, Style::VCentre},
+    {qcrecords::DataList, ControlKind::List, "", 5, 163, 147, 105, Style::FullRow | Style::SingleSel},
+    {qcrecords::Chart, ControlKind::Static, "", 156, 29, 301, 240, Style::Hidden},
+    QUORIN_SCREEN_HEADER("QC Records"),
+};
+inline constexpr DialogTemplate kQcRecordsTemplate{dlg::QcRecords, "QcRecordsDlg", "", 459, 273,
+                                                   DialogFrame::FullScreen, kQcRecordsControls};
+
+// The records-and-settings menu: three large buttons in a captioned window without caption text.
+inline constexpr ControlTemplate kRecordsMenuControls[] = {
+    {recordsmenu::CalibRecords, ControlKind::Button, "Calibration Records", 10, 36, 84, 27},
+    {recordsmenu::QcRecords, ControlKind::Button, "QC Records", 103, 36, 84, 27},
+    {recordsmenu::SystemSetting, ControlKind::Button, "System Setting", 196, 36, 84, 27},
+};
+inline constexpr DialogTemplate kRecordsMenuTemplate{dlg::RecordsMenu, "RecordsMenuDlg", "", 290, 98,
+                                                     DialogFrame::Captioned, kRecordsMenuControls};
 // clang-format on

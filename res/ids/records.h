@@ -83,3 +83,42 @@ constexpr int Key = 1007;
 } // namespace query
 
 // ---- end of sample records
+
+// ---- Calibration records, QC records, the records-and-settings menu
+
+namespace dlg {
+constexpr int CalibRecords = 161;
+constexpr int QcRecords = 169;
+constexpr int RecordsMenu = 213;
+} // namespace dlg
+
+namespace calibrecords {
+constexpr int TestName = 1151;
+constexpr int Method = 1078;
+constexpr int Factor = 1036;
+constexpr int PointCount = 1155;
+constexpr int Date = 1153;
+constexpr int DataList = 1148;
+constexpr int Preview = 1089;
+constexpr int Print = 1108;
+constexpr int Chart = 1136;
+} // namespace calibrecords
+
+namespace qcrecords {
+constexpr int TestName = 1151;
+constexpr int Material = 1197;
+constexpr int DateFrom = 1199;
+constexpr int DateTo = 1198;
+constexpr int Query = 1179;
+constexpr int ShowCurve = 1084;
+constexpr int Preview = 1089;
+constexpr int Print = 1108;
+constexpr int DataList = 1201;
+constexpr int Chart = 1136;
+} // namespace qcrecords
+
+namespace recordsmenu {
+constexpr int CalibRecords = 1210;
+constexpr int QcRecords = 1211;
+constexpr int SystemSetting = 1209;
+} // namespace recordsmenu

@@ -7,6 +7,7 @@
 #include "manage/selecttestdlg.h"
 #include "measure/testrundlg.h"
 #include "records/samplerecordsdlg.h"
+#include "settings/recordsmenudlg.h"
 
 namespace {
 constexpr int kPushButtons[] = {mainmenu::TestButton, mainmenu::RecordButton, mainmenu::SystemButton,
@@ -18,9 +19,8 @@ MainMenuDlg::MainMenuDlg(AnalyzerApp& app) : Dialog(kMainMenuTemplate, app.ui())
     bind(mainmenu::TestPicture, Notify::Clicked, [this] { test(); });
     bind(mainmenu::RecordButton, Notify::Clicked, [this] { records(); });
     bind(mainmenu::RecordPicture, Notify::Clicked, [this] { records(); });
-    // SYSTEM opens its screen once that exists.
-    bind(mainmenu::SystemButton, Notify::Clicked, [] {});
-    bind(mainmenu::SystemPicture, Notify::Clicked, [] {});
+    bind(mainmenu::SystemButton, Notify::Clicked, [this] { system(); });
+    bind(mainmenu::SystemPicture, Notify::Clicked, [this] { system(); });
     bind(mainmenu::PowerOffButton, Notify::Clicked, [this] { powerOff(); });
     bind(mainmenu::PowerOffPicture, Notify::Clicked, [this] { powerOff(); });
     // The menu has no close box; Escape asks as Power Off does, so that no stray key ends the
@@ -54,6 +54,11 @@ void MainMenuDlg::test() {
 void MainMenuDlg::records() {
     SampleRecordsDlg records(m_app);
     records.doModal();
+}
+
+void MainMenuDlg::system() {
+    RecordsMenuDlg menu(m_app);
+    menu.doModal();
 }
 
 void MainMenuDlg::powerOff() {

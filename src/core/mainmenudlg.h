@@ -16,6 +16,7 @@ protected:
 private:
     void test();
     void records();
+    void system();
     void powerOff();
 
     AnalyzerApp& m_app;

@@ -22,6 +22,7 @@ AutomationEngine::AutomationEngine(UiContext& ui) : m_ui(ui) {
     addEngineRequests();
     addWindowRequests(*this);
     addChartRequest(*this);
+    addSoundRequest(*this);
 }
 
 AutomationEngine::~AutomationEngine() = default;

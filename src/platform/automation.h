@@ -90,3 +90,5 @@ private:
 // The requests on windows and controls (state, click, set_text, select, ...), and chart.
 void addWindowRequests(AutomationEngine& engine);
 void addChartRequest(AutomationEngine& engine);
+// sounds: what the sound service has played.
+void addSoundRequest(AutomationEngine& engine);

@@ -305,7 +305,6 @@ void addWindowRequests(AutomationEngine& engine) {
     engine.addRequest("double_click", doubleClick);
     engine.addRequest("set_date", setDate);
     engine.addRequest("scroll", scroll);
-    engine.addRequest("sounds", notYet("no screen of this program plays sounds yet"));
     engine.addRequest("printer", notYet("no screen of this program prints yet"));
     engine.addRequest("page", notYet("the top window is not the print preview"));
 }

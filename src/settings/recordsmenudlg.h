@@ -1,0 +1,21 @@
+#pragma once
+#include "platform/dialog.h"
+
+class AnalyzerApp;
+
+// The records-and-settings menu: Calibration Records, QC Records and System Setting. Each
+// button runs its screen and then closes the menu, so that leaving the screen lands on the
+// main menu.
+class RecordsMenuDlg : public Dialog {
+    Q_OBJECT
+public:
+    explicit RecordsMenuDlg(AnalyzerApp& app);
+
+private:
+    // Runs the screen, whatever it returns, then closes the menu as its close box would.
+    template <typename Screen> void runThenClose();
+    // The system setting screen; it opens from here once it exists.
+    void runSystemSetting();
+
+    AnalyzerApp& m_app;
+};
