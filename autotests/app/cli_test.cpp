@@ -1,9 +1,11 @@
 // The program itself, started as a driver would start it.
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -94,4 +96,36 @@ TEST(Program, QuitAnswersAndEndsAtOnce) {
     EXPECT_EQ(o.exitCode, 0);
     ASSERT_EQ(o.lines.size(), 1u);
     EXPECT_EQ(json(o.lines[0]), (QJsonObject{{"ok", true}}));
+}
+
+TEST(Program, QcResultsAreTheSameOnEveryRun) {
+    // Self-test, SYSTEM, QC Records, Query (CHOL, the first material, the last 28 days).
+    const std::vector<std::string> script{R"({"op":"wait","ms":8000})",  R"({"op":"click","id":1082})",
+                                          R"({"op":"click","id":1211})", R"({"op":"click","id":1179})",
+                                          R"({"op":"state"})",           R"({"op":"quit"})"};
+    auto results = [&script] {
+        const Outcome o = runQuorin(kAutomation, script);
+        std::vector<std::string> out;
+        if (o.lines.size() < 5)
+            return out;
+        const QJsonArray windows = json(o.lines[4]).value("windows").toArray();
+        for (const QJsonValue c : windows.last().toObject().value("controls").toArray())
+            if (c.toObject().value("id").toInt() == 1201)
+                for (const QJsonValue row : c.toObject().value("rows").toArray())
+                    out.push_back(row.toArray().at(1).toString().toStdString());
+        return out;
+    };
+    const std::vector<std::string> first = results();
+    ASSERT_EQ(first.size(), 20u);
+    EXPECT_EQ(results(), first);
+    // The library generator from its default seed: three draws a record, the first for the
+    // first material.
+    std::srand(1);
+    std::vector<std::string> expected;
+    for (int k = 0; k < 20; ++k) {
+        expected.push_back(std::to_string(178 + std::rand() % 20) + ".0");
+        std::rand();
+        std::rand();
+    }
+    EXPECT_EQ(first, expected);
 }
