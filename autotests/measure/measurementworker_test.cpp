@@ -21,12 +21,14 @@ struct Post {
 class RecordingPacer : public MeasurementPacer {
 public:
     std::vector<Post> posts;
+    std::vector<std::uint32_t> generations;
     std::vector<int> sleeps;
     // Runs during the wait after the given tick (counted from 0).
     std::function<void(int tick)> duringWait;
 
-    void post(WindowHandle target, unsigned message, int code, int second) override {
-        posts.push_back({target, message, code, second});
+    void post(WindowHandle target, const MeasurementMessage& m) override {
+        posts.push_back({target, WM_MEASUREMENT, m.code, m.second});
+        generations.push_back(m.generation);
     }
     void sleepMs(int ms) override {
         sleeps.push_back(ms);
@@ -52,10 +54,23 @@ protected:
     RecordingPacer pacer;
 };
 
-TEST_F(WorkerTest, PostsOneTickPerSecondThenDone) {
+TEST_F(WorkerTest, PostsOneTickPerSecondThenDoneEachWithItsGeneration) {
+    beginMeasurement(session);
     run(2);
     EXPECT_EQ(pacer.posts, (std::vector<Post>{tick(0), tick(1), tick(2), done(2)}));
+    EXPECT_EQ(pacer.generations, (std::vector<std::uint32_t>(4, 2)));
     EXPECT_EQ(pacer.sleeps, (std::vector<int>{1000, 1000, 1000}));
+}
+
+TEST(MeasurementMessageTest, ParametersCarryCodeSecondAndGeneration) {
+    for (const MeasurementMessage m : {MeasurementMessage{MEASUREMENT_TICK, 0, 1},
+                                       MeasurementMessage{MEASUREMENT_DONE, 2147483647, 4294967295u},
+                                       MeasurementMessage{MEASUREMENT_TICK, -1, 7}}) {
+        const MeasurementMessage back = readMeasurementMessage(measurementWParam(m), measurementLParam(m));
+        EXPECT_EQ(back.code, m.code);
+        EXPECT_EQ(back.second, m.second);
+        EXPECT_EQ(back.generation, m.generation);
+    }
 }
 
 TEST_F(WorkerTest, ZeroSecondsIsOneTickThenDone) {
@@ -138,8 +153,8 @@ TEST(MeasurementWorkerThread, StopFromAnotherThreadEndsTheWorker) {
     public:
         std::atomic<int> ticks{0};
         std::atomic<int> dones{0};
-        void post(WindowHandle, unsigned, int code, int) override {
-            (code == MEASUREMENT_TICK ? ticks : dones).fetch_add(1);
+        void post(WindowHandle, const MeasurementMessage& m) override {
+            (m.code == MEASUREMENT_TICK ? ticks : dones).fetch_add(1);
         }
         void sleepMs(int) override { std::this_thread::sleep_for(std::chrono::milliseconds(1)); }
     } pacer;

@@ -60,16 +60,16 @@ public:
     int ticks = 0;
     int dones = 0;
 
-    void post(WindowHandle target, unsigned message, int code, int second) override {
-        if (target != m_window || message != WM_MEASUREMENT) {
+    void post(WindowHandle target, const MeasurementMessage& m) override {
+        if (target != m_window) {
             return;
         }
-        m_run.onMeasurement(code, second);
-        if (code == MEASUREMENT_TICK) {
+        m_run.onMeasurement(m.code, m.second);
+        if (m.code == MEASUREMENT_TICK) {
             ++ticks;
             promptsAtTicks.push_back(m_run.promptText);
             modelsAtTicks.push_back(m_run.model());
-        } else if (code == MEASUREMENT_DONE) {
+        } else if (m.code == MEASUREMENT_DONE) {
             ++dones;
         }
     }

@@ -4,6 +4,7 @@
 #include "support/driver.h"
 
 #include "core/valuehelpers.h"
+#include "measure/measurementmessage.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -526,6 +527,37 @@ TEST(TestRunScreen, ClosingDuringAMeasurementEndsIt) {
         wait(c, 10000);
         EXPECT_EQ(prompt(c), "Please aspirate Sample1");
         EXPECT_EQ(pointCount(c), 6u);
+        EXPECT_EQ(sampleWithSn(app, "1"), nullptr);
+    });
+}
+
+TEST(TestRunScreen, StaleMessagesOfAClosedScreensMeasurementChangeNothingOnTheReopenedOne) {
+    runWithDriver(virtualOptions(), [](AnalyzerApp& app, AutomationClient& c) {
+        openOn(c, kGluRow);
+        measure(c, kDistilledWaterMs);
+        measure(c, 2000); // sample 1, still running
+        const std::uint32_t stale = app.session().generation.load();
+        EXPECT_TRUE(ok(click(c, kReturn)));
+        openTestScreen(c, kGluRow);
+        EXPECT_TRUE(ok(click(c, kAspirate))); // within the second: distilled water
+        const QJsonObject before = topWindow(c);
+        const std::size_t pointsBefore = pointCount(c);
+
+        // What the closed screen's worker might still have had under way when it was superseded.
+        const WindowHandle screen = app.session().screenWindow.load();
+        for (const MeasurementMessage m :
+             {MeasurementMessage{MEASUREMENT_TICK, 3, stale}, MeasurementMessage{MEASUREMENT_DONE, 5, stale}})
+            app.ui().windows.post(screen, WM_MEASUREMENT, measurementWParam(m), measurementLParam(m));
+        const QJsonObject after = topWindow(c);
+        for (int id : {kPrompt, kObject, kAbs, kConc, kSampleSn})
+            EXPECT_EQ(text(after, id), text(before, id)) << id;
+        EXPECT_EQ(pointCount(c), pointsBefore);
+
+        wait(c, kDistilledWaterMs - 1);
+        EXPECT_EQ(prompt(c), "Distilled water testing...");
+        EXPECT_EQ(pointCount(c), 6u);
+        wait(c, 1);
+        EXPECT_EQ(prompt(c), "Please aspirate Sample1");
         EXPECT_EQ(sampleWithSn(app, "1"), nullptr);
     });
 }

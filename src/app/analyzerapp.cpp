@@ -40,10 +40,9 @@ AnalyzerApp::AnalyzerApp(const AppOptions& options)
     }
 }
 
-AnalyzerApp::~AnalyzerApp() {
-    // Measurement workers use the clock, the session and the window registry: wait for them.
-    m_clock.shutdown();
-}
+// The measurement workers are joined (m_measurements) before the session and the services
+// they use go.
+AnalyzerApp::~AnalyzerApp() = default;
 
 void AnalyzerApp::fillDefaults() {
     m_session.abortRequested = 0;
@@ -75,7 +74,7 @@ bool AnalyzerApp::initInstance() {
 int AnalyzerApp::exitInstance() {
     if (m_automation)
         m_automation->programExiting();
-    endMeasurements(m_session); // the workers end; the destructor waits for them
+    endMeasurements(m_session); // the workers end; they are joined when the program object goes
     m_reactionChart.reset();
     m_qcChart.reset();
     m_calibrationChart.reset();

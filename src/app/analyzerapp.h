@@ -3,6 +3,7 @@
 #include "measure/testsession.h"
 #include "platform/application.h"
 #include "platform/clock.h"
+#include "platform/measurementthread.h"
 #include "platform/printer.h"
 #include "platform/sound.h"
 #include "platform/timerservice.h"
@@ -36,6 +37,7 @@ public:
     UiContext& ui() { return m_ui; }
     AppState& state() { return m_state; }
     TestSession& session() { return m_session; }
+    MeasurementThreads& measurements() { return m_measurements; }
     Clock& clock() { return m_clock; }
     ChartContext* reactionChart() const { return m_reactionChart.get(); }
     ChartContext* qcChart() const { return m_qcChart.get(); }
@@ -63,6 +65,7 @@ private:
     UiContext m_ui;
     AppState m_state;
     TestSession m_session;
+    MeasurementThreads m_measurements{m_ui}; // joined before the session and the services go
     std::unique_ptr<ChartContext> m_reactionChart;
     std::unique_ptr<ChartContext> m_qcChart;
     std::unique_ptr<ChartContext> m_calibrationChart;

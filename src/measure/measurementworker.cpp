@@ -13,7 +13,7 @@ void measurementWorker(TestSession& session, int seconds, std::uint32_t generati
         if (superseded()) {
             return;
         }
-        pacer.post(session.screenWindow.load(), WM_MEASUREMENT, MEASUREMENT_TICK, i);
+        pacer.post(session.screenWindow.load(), {MEASUREMENT_TICK, i, generation});
         pacer.sleepMs(1000);
         // A superseded measurement must not take the stop request meant for its successor.
         if (superseded()) {
@@ -25,7 +25,7 @@ void measurementWorker(TestSession& session, int seconds, std::uint32_t generati
         }
         if (i == seconds) {
             if (!superseded()) {
-                pacer.post(session.screenWindow.load(), WM_MEASUREMENT, MEASUREMENT_DONE, seconds);
+                pacer.post(session.screenWindow.load(), {MEASUREMENT_DONE, seconds, generation});
             }
             return;
         }

@@ -1,5 +1,6 @@
 #pragma once
 #include "core/windowhandle.h"
+#include "measure/measurementmessage.h"
 #include "measure/testsession.h"
 
 #include <cstdint>
@@ -9,8 +10,8 @@
 class MeasurementPacer {
 public:
     virtual ~MeasurementPacer();
-    // Posts the window message (code, second) to target; called on the worker's thread.
-    virtual void post(WindowHandle target, unsigned message, int code, int second) = 0;
+    // Posts WM_MEASUREMENT with that message to target; called on the worker's thread.
+    virtual void post(WindowHandle target, const MeasurementMessage& message) = 0;
     virtual void sleepMs(int ms) = 0;
 };
 
@@ -20,5 +21,5 @@ public:
 // ends when a stop was requested (clearing the request), and after the last second posts
 // (MEASUREMENT_DONE, seconds). As soon as session.generation differs from `generation` the
 // measurement has been superseded: it ends without posting anything more and leaves the
-// stop request alone.
+// stop request alone. Every message carries `generation`.
 void measurementWorker(TestSession& session, int seconds, std::uint32_t generation, MeasurementPacer& pacer);

@@ -49,11 +49,16 @@ TestRunDlg::TestRunDlg(AnalyzerApp& app)
         m_run.sampleSnFocusLost();
         writeScreen();
     });
-    bindMessage(WM_MEASUREMENT, [this](std::intptr_t code, std::intptr_t second) {
+    bindMessage(WM_MEASUREMENT, [this](std::intptr_t wParam, std::intptr_t lParam) {
+        // A message of a measurement that has been superseded (stopped, or started by a
+        // screen since closed) changes nothing.
+        const MeasurementMessage message = readMeasurementMessage(wParam, lParam);
+        if (!isCurrentMeasurement(m_app.session(), message.generation))
+            return;
         // A number typed into the Sample SN box counts; a box left without one keeps the
         // number the run had, so that a measurement always runs to its end.
         readWholeInteger(text(SampleSn), m_run.sampleNumber);
-        m_run.onMeasurement(static_cast<int>(code), static_cast<int>(second));
+        m_run.onMeasurement(message.code, message.second);
         writeScreen();
     });
     onTimer([this](int id) {
@@ -191,7 +196,7 @@ void TestRunDlg::addReading(float seconds) {
 
 void TestRunDlg::startMeasurement(int seconds) {
     const std::uint32_t generation = beginMeasurement(m_app.session());
-    startMeasurementThread(ui(), m_app.session(), seconds, generation);
+    m_app.measurements().start(m_app.session(), seconds, generation);
 }
 
 std::int64_t TestRunDlg::now() {

@@ -26,6 +26,10 @@ std::uint32_t beginMeasurement(TestSession& session) {
     return session.generation.fetch_add(1) + 1;
 }
 
+bool isCurrentMeasurement(const TestSession& session, std::uint32_t generation) {
+    return session.generation.load() == generation;
+}
+
 void endMeasurements(TestSession& session) {
     session.generation.fetch_add(1);
 }

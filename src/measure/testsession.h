@@ -35,6 +35,10 @@ int measurementSeconds(int step, const TestDefinition& test);
 // generation to hand to the new worker.
 std::uint32_t beginMeasurement(TestSession& session);
 
+// Whether a message of the measurement with that generation is one of the current
+// measurement's: a message of a superseded measurement changes nothing.
+bool isCurrentMeasurement(const TestSession& session, std::uint32_t generation);
+
 // Makes every running measurement superseded (the test screen is closing); they end
 // without posting anything more.
 void endMeasurements(TestSession& session);

@@ -116,10 +116,10 @@ void Clock::settleLocked(std::unique_lock<std::mutex>& lock) {
 }
 
 void Clock::shutdown() {
-    std::unique_lock lock(m_mutex);
+    std::lock_guard lock(m_mutex);
     m_shutdown = true;
     m_wake.notify_all();
-    m_settled.wait_for(lock, std::chrono::seconds(3), [this] { return m_workers == 0; });
+    m_settled.notify_all();
 }
 
 int Clock::workerCount() const {

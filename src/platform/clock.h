@@ -50,7 +50,8 @@ public:
     // Waits until no worker is running (all asleep or ended).
     void settle();
 
-    // Wakes every sleeper for good and waits (bounded) until all workers have ended.
+    // Wakes every sleeper for good; from now on no sleep or settling waits. Whoever started
+    // the workers joins them.
     void shutdown();
     int workerCount() const;
 
