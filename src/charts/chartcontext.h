@@ -1,4 +1,5 @@
 #pragma once
+#include "charts/calendar.h"
 #include "charts/canvas.h"
 
 #include <array>
@@ -27,19 +28,6 @@ struct QcValueRange {
     float smallest = 0.0f;
     float largest = 0.0f;
 };
-
-// Local calendar dates of POSIX times (the process's time zone, as localtime_r sees it).
-struct CalendarDate {
-    int year = 0;
-    int month = 0; // 1 ... 12
-    int day = 0;   // 1 ... 31
-};
-CalendarDate localDate(std::int64_t posixSeconds);
-// The local calendar day of the time as a day count from 1 January 1970 (negative before it).
-// Differences of two day numbers count calendar days, whatever daylight saving does in between.
-std::int64_t localDayNumber(std::int64_t posixSeconds);
-// The same local time of day, the given number of calendar days later (earlier when negative).
-std::int64_t addLocalDays(std::int64_t posixSeconds, int days);
 
 // Everything one chart needs: its style, where it is shown, its ranges, divisions, captions and
 // points, the QC statistics it shows, and two off-screen surfaces in which it is composed. The
@@ -122,7 +110,8 @@ public:
     // Smallest and largest QC value held; 999999 and -999999 when none is held.
     QcValueRange GetQcValueRange() const;
 
-    // Composes the reaction curve (absorbance against seconds) and copies it to the target at
+    // Composes the reaction curve (absorbance against seconds; reactioncurve.cpp) and copies it
+    // to the target at
     // plotRect's top-left corner. The background (fill, grid, axes) is composed anew when redraw
     // is non-zero, or when it has never been composed; otherwise the one composed last is reused,
     // with the divisions it was composed with.
