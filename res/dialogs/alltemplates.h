@@ -3,6 +3,7 @@
 #include "dialogs/qcparam.h"
 #include "dialogs/records.h"
 #include "dialogs/selecttest.h"
+#include "dialogs/settings.h"
 #include "dialogs/startup.h"
 #include "dialogs/templateparam.h"
 #include "dialogs/testparam.h"
@@ -21,5 +22,7 @@ inline constexpr const DialogTemplate* kAllTemplates[] = {
     &kSampleRecordsTemplate, &kAddSampleTemplate, &kAddResultTemplate, &kQueryConditionTemplate,
     // Calibration records, QC records and the records-and-settings menu.
     &kCalibRecordsTemplate, &kQcRecordsTemplate, &kRecordsMenuTemplate,
+    // System setting and the maintenance panels.
+    &kSystemSettingTemplate, &kItemValueTemplate, &kDataMaintenanceTemplate, &kInstrumentMaintenanceTemplate,
 };
 // clang-format on

@@ -1,10 +1,22 @@
 #pragma once
 #include <array>
+#include <cstddef>
 #include <string>
 #include <vector>
 
-// Ten names in a fixed order; an empty text is an unused entry.
-using ValueList = std::array<std::string, 10>;
+// Ten names in a fixed order, each with its abbreviation beside it; an empty name is an
+// unused entry. Indexing and iterating reach the names.
+struct ValueList {
+    static constexpr std::size_t kSize = 10;
+    std::array<std::string, kSize> names{};
+    std::array<std::string, kSize> abbreviations{};
+
+    std::string& operator[](std::size_t i) { return names[i]; }
+    const std::string& operator[](std::size_t i) const { return names[i]; }
+    auto begin() const { return names.begin(); }
+    auto end() const { return names.end(); }
+    static constexpr std::size_t size() { return kSize; }
+};
 
 // Instrument-wide settings, kept in memory for the whole run.
 struct SystemSettings {

@@ -33,6 +33,13 @@ void Clock::setOffsetSeconds(std::int64_t offset) {
     m_offsetSeconds = offset;
 }
 
+void Clock::setNowSeconds(std::int64_t seconds) {
+    std::lock_guard lock(m_mutex);
+    const std::int64_t base = m_mode == TimeMode::Virtual ? m_startSeconds + m_virtualNow / 1000
+                                                          : static_cast<std::int64_t>(std::time(nullptr));
+    m_offsetSeconds = seconds - base;
+}
+
 void Clock::pause(int ms) {
     if (ms <= 0)
         return;

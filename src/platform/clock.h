@@ -31,6 +31,9 @@ public:
     std::int64_t nowSeconds() const;
     std::int64_t offsetSeconds() const;
     void setOffsetSeconds(std::int64_t offset);
+    // Makes seconds the program's local time now, by moving the offset; time then runs on
+    // from there.
+    void setNowSeconds(std::int64_t seconds);
 
     // Holds the calling (user-interface) thread for ms milliseconds of program time.
     // In virtual mode the clock moves on at once; workers due meanwhile run in order.
