@@ -28,19 +28,17 @@ TEST(RecordsMenu, EachScreenReturnsToTheMainMenu) {
         EXPECT_EQ(mainMenu, kMainMenu);
         struct Case {
             int button;
-            int screen; // 0: nothing opens yet
+            int screen;
         };
-        for (const Case& k : {Case{1210, 161}, Case{1211, 169}, Case{1209, 0}}) {
+        for (const Case& k : {Case{1210, 161}, Case{1211, 169}, Case{1209, 152}}) {
             SCOPED_TRACE(k.button);
             click(c, kSystem);
             const QJsonObject menu = topWindow(c);
             ASSERT_EQ(menu.value("dialog").toInt(), kRecordsMenu);
             EXPECT_EQ(menu.value("caption").toString(), "");
             click(c, k.button);
-            if (k.screen != 0) {
-                EXPECT_EQ(openDialogs(c), (std::vector<int>{mainMenu, kRecordsMenu, k.screen}));
-                click(c, 1011); // the header's return button
-            }
+            EXPECT_EQ(openDialogs(c), (std::vector<int>{mainMenu, kRecordsMenu, k.screen}));
+            click(c, 1011); // the header's return button
             EXPECT_EQ(openDialogs(c), (std::vector<int>{mainMenu}));
         }
         // The menu's close box returns without opening anything.

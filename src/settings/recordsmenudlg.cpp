@@ -4,12 +4,14 @@
 #include "dialogs/records.h"
 #include "records/calibrecordsdlg.h"
 #include "records/qcrecordsdlg.h"
+#include "settings/systemsettingdlg.h"
 
 RecordsMenuDlg::RecordsMenuDlg(AnalyzerApp& app) : Dialog(kRecordsMenuTemplate, app.ui()), m_app(app) {
     bind(recordsmenu::CalibRecords, Notify::Clicked, [this] { runThenClose<CalibRecordsDlg>(); });
     bind(recordsmenu::QcRecords, Notify::Clicked, [this] { runThenClose<QcRecordsDlg>(); });
     bind(recordsmenu::SystemSetting, Notify::Clicked, [this] {
-        runSystemSetting();
+        SystemSettingDlg screen(m_app.ui(), m_app.state().settings);
+        screen.doModal();
         endDialog(IDCANCEL);
     });
 }
@@ -19,5 +21,3 @@ template <typename Screen> void RecordsMenuDlg::runThenClose() {
     screen.doModal();
     endDialog(IDCANCEL);
 }
-
-void RecordsMenuDlg::runSystemSetting() {}

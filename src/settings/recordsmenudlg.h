@@ -14,8 +14,6 @@ public:
 private:
     // Runs the screen, whatever it returns, then closes the menu as its close box would.
     template <typename Screen> void runThenClose();
-    // The system setting screen; it opens from here once it exists.
-    void runSystemSetting();
 
     AnalyzerApp& m_app;
 };
