@@ -1,5 +1,6 @@
 #include "charts/qcchart.h"
 
+#include "charts/calendar.h"
 #include "core/valuehelpers.h"
 
 #include <algorithm>

@@ -1,6 +1,7 @@
 #include "records/qcrecordsdlg.h"
 
 #include "app/analyzerapp.h"
+#include "charts/calendar.h"
 #include "charts/qcchart.h"
 #include "core/valuehelpers.h"
 #include "dialogs/records.h"
@@ -10,7 +11,6 @@
 
 #include <QComboBox>
 #include <cstdlib>
-#include <ctime>
 
 using namespace qcrecords;
 
@@ -32,13 +32,11 @@ std::string twoDigits(int value) {
 
 // A record's date in the list: month-day-year of the local calendar day.
 std::string listDate(std::int64_t seconds) {
-    const std::time_t t = static_cast<std::time_t>(seconds);
-    std::tm tm{};
-    localtime_r(&t, &tm);
-    std::string year = formatInteger(tm.tm_year + 1900);
+    const CalendarDate d = localDate(seconds);
+    std::string year = formatInteger(d.year);
     while (year.size() < 4)
         year.insert(year.begin(), '0');
-    return twoDigits(tm.tm_mon + 1) + "-" + twoDigits(tm.tm_mday) + "-" + year;
+    return twoDigits(d.month) + "-" + twoDigits(d.day) + "-" + year;
 }
 } // namespace
 
