@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <ctime>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -150,4 +151,20 @@ TEST(VirtualClock, PauseAdvancesAtOnceAndWakesWorkersDueMeanwhileInOrder) {
     first.join();
     second.join();
     EXPECT_EQ(clock.workerCount(), 0);
+}
+
+TEST(ProgramTime, SettingTheLocalTimeMovesOnlyTheOffset) {
+    Clock virtualClock(TimeMode::Virtual, 1767603903);
+    virtualClock.pause(1500);
+    virtualClock.setNowSeconds(1804155630);
+    EXPECT_EQ(virtualClock.nowSeconds(), 1804155630);
+    EXPECT_EQ(virtualClock.elapsedMs(), 1500);
+    virtualClock.pause(2000);
+    EXPECT_EQ(virtualClock.nowSeconds(), 1804155632);
+
+    Clock hostClock(TimeMode::Host);
+    const std::int64_t host = static_cast<std::int64_t>(std::time(nullptr));
+    hostClock.setNowSeconds(host - 86400);
+    EXPECT_NEAR(static_cast<double>(hostClock.offsetSeconds()), -86400.0, 2.0);
+    EXPECT_NEAR(static_cast<double>(hostClock.nowSeconds()), static_cast<double>(host - 86400), 2.0);
 }

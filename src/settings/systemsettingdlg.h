@@ -3,10 +3,6 @@
 #include "settings/systemsetting.h"
 #include "widgets/screenheader.h"
 
-#include <cstdint>
-
-struct SystemSettings;
-
 // The System Setting screen: the general settings (edited between Edit and Save or Cancel;
 // Save keeps the hospital name, the printer and "Print In Series" in settings), the
 // program's clock, the three value lists of settings, and the two maintenance panels.
