@@ -26,8 +26,7 @@ inline std::ostream& operator<<(std::ostream& os, const Pause& p) {
 // Call from runWithDriver's prepare step; pauses is filled on the user-interface thread.
 inline void recordPauses(AnalyzerApp& app, std::vector<Pause>& pauses) {
     app.ui().pauseObserver = [&pauses, &app](Dialog& d, int ms) {
-        QProgressBar* bar = d.progress(1226);
-        pauses.push_back(
-            {d.dialogTemplate().id, d.text(1107), bar ? bar->value() : -1, ms, app.clock().elapsedMs()});
+        const int progress = d.hasControl(1226) ? d.progress(1226)->value() : -1;
+        pauses.push_back({d.dialogTemplate().id, d.text(1107), progress, ms, app.clock().elapsedMs()});
     };
 }

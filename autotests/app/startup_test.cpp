@@ -31,8 +31,8 @@ TEST(Startup, MainMenuFirstThenSelfTestThenReady) {
             // The last step is set just before the dialog closes: watch the bar itself too.
             auto recordPause = app.ui().pauseObserver;
             app.ui().pauseObserver = [recordPause, &progress, &app](Dialog& d, int ms) {
-                if (QProgressBar* bar = d.progress(1226); bar && progress.empty())
-                    QObject::connect(bar, &QProgressBar::valueChanged, [&progress, &app](int v) {
+                if (d.hasControl(1226) && progress.empty())
+                    QObject::connect(d.progress(1226), &QProgressBar::valueChanged, [&progress, &app](int v) {
                         progress.emplace_back(v, app.clock().elapsedMs());
                     });
                 recordPause(d, ms);

@@ -75,16 +75,7 @@ inline void runDriven(Services& s, Dialog& dialog, const std::function<void(Auto
     AutomationClient client(engine, setup.patience);
     engine.setReplyHandler(
         [&client](std::uint64_t request, const std::string& line) { client.deliver(request, line); });
-    engine.setQuitHandler([&s] {
-        s.ui.quitting = true;
-        const auto stack = s.windows.stack();
-        for (auto it = stack.rbegin(); it != stack.rend(); ++it) {
-            if (auto* box = dynamic_cast<MessageBoxDlg*>(it->second))
-                box->done(box->closeResult() ? box->closeResult() : IDNO);
-            else if (auto* d = dynamic_cast<Dialog*>(it->second))
-                d->done(IDCANCEL);
-        }
-    });
+    engine.setQuitHandler([&s] { closeAllWindows(s.ui); });
     engine.start();
     std::thread driver([&] {
         script(client);

@@ -83,12 +83,5 @@ int AnalyzerApp::exitInstance() {
 }
 
 void AnalyzerApp::quitWithoutPrompts() {
-    m_ui.quitting = true;
-    const auto stack = m_windows.stack();
-    for (auto it = stack.rbegin(); it != stack.rend(); ++it) {
-        if (auto* box = dynamic_cast<MessageBoxDlg*>(it->second))
-            box->done(box->closeResult() ? box->closeResult() : IDNO);
-        else if (auto* dialog = dynamic_cast<Dialog*>(it->second))
-            dialog->done(IDCANCEL);
-    }
+    closeAllWindows(m_ui);
 }

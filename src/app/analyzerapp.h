@@ -44,7 +44,6 @@ public:
     ChartContext* calibrationChart() const { return m_calibrationChart.get(); }
     PrintDocument* printDocument() const { return m_printDocument.get(); }
     AutomationEngine* automation() const { return m_automation.get(); }
-    bool fullscreen() const { return m_options.fullscreen; }
 
     // Ends the program as Power Off would, without its prompts.
     void quitWithoutPrompts();

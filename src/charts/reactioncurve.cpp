@@ -1,23 +1,19 @@
 // The reaction curve: absorbance against the seconds of a measurement.
 #include "charts/chartcontext.h"
 #include "charts/pixel.h"
+#include "core/valuehelpers.h"
 
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 
 namespace {
 
 std::string formatInt(int value) {
-    char buffer[16];
-    std::snprintf(buffer, sizeof buffer, "%d", value);
-    return buffer;
+    return formatInteger(value);
 }
 
 std::string formatAbsorbance(double value) {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.3fA", value);
-    return buffer;
+    return formatFixed(value, 3) + "A";
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 
 #include "core/testdefinition.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cfloat>
 #include <charconv>
 #include <cmath>
@@ -32,6 +34,50 @@ std::string formatInteger(int value) {
     char buffer[16];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
     return std::string(buffer, result.ptr);
+}
+
+std::string formatFixed(double value, int decimals) {
+    char buffer[512];
+    const auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, std::clamp(decimals, 0, 17));
+    return result.ec == std::errc() ? std::string(buffer, result.ptr) : std::string();
+}
+
+std::string formatShortDecimal(float value) {
+    char buffer[64];
+    const auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, static_cast<double>(value), std::chars_format::general, 6);
+    return std::string(buffer, result.ptr);
+}
+
+namespace {
+bool onlyBlanksFrom(const char* p) {
+    for (; *p; ++p)
+        if (*p != ' ' && *p != '\t')
+            return false;
+    return true;
+}
+} // namespace
+
+bool readWholeInteger(const std::string& text, int& value) {
+    const char* begin = text.c_str();
+    char* end = nullptr;
+    errno = 0;
+    const long long v = strtoll_l(begin, &end, 10, cLocale());
+    if (end == begin || errno != 0 || v < INT32_MIN || v > INT32_MAX || !onlyBlanksFrom(end))
+        return false;
+    value = static_cast<int>(v);
+    return true;
+}
+
+bool readDecimal(const std::string& text, float& value) {
+    const char* begin = text.c_str();
+    char* end = nullptr;
+    const double v = strtod_l(begin, &end, cLocale());
+    if (end == begin || !std::isfinite(v) || std::fabs(v) >= kFloatRoundingLimit || !onlyBlanksFrom(end))
+        return false;
+    value = static_cast<float>(v);
+    return true;
 }
 
 float parseDecimal(const std::string& text) {

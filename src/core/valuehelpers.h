@@ -10,6 +10,20 @@ std::string formatOneDecimal(float value);
 // The value as printf "%d" writes it.
 std::string formatInteger(int value);
 
+// The value with that many decimals (0 to 17), as printf "%.*f" writes it.
+std::string formatFixed(double value, int decimals);
+
+// The value with up to six significant digits, as printf "%g" writes it.
+std::string formatShortDecimal(float value);
+
+// Reads a whole decimal integer (leading blanks skipped, blanks may follow); false when the
+// text holds none, holds anything else, or holds one beyond the 32-bit range.
+bool readWholeInteger(const std::string& text, int& value);
+
+// Reads a decimal number (leading blanks skipped, blanks may follow) that fits a finite
+// 32-bit float; false when the text holds none or anything else.
+bool readDecimal(const std::string& text, float& value);
+
 // The leading decimal number of the text (leading blanks skipped, trailing characters
 // ignored), narrowed to a 32-bit float. Text that is not a number, that reads as infinity or
 // NaN, or whose value does not fit a finite 32-bit float reads as 0.

@@ -1,6 +1,7 @@
 #include "manage/selecttestdlg.h"
 
 #include "app/analyzerapp.h"
+#include "core/valuehelpers.h"
 #include "dialogs/selecttest.h"
 #include "manage/templateparamdlg.h"
 #include "manage/testparamdlg.h"
@@ -37,11 +38,9 @@ bool SelectTestDlg::templateTab() const {
 
 void SelectTestDlg::onInitDialog() {
     TabControl* tabs = tab(Tabs);
-    const bool quiet = tabs->blockSignals(true);
     tabs->insertTab(0, "Non-Template");
     tabs->insertTab(1, "Template");
     tabs->setCurrentIndex(0);
-    tabs->blockSignals(quiet);
     const QRect r = tabs->geometry();
     control(TestList)->setGeometry(r.left() + 8, r.top() + 40, r.width() - 16, r.height() - 45);
 
@@ -62,28 +61,24 @@ void SelectTestDlg::onInitDialog() {
 
 void SelectTestDlg::fillTestList() {
     ListView* tests = list(TestList);
-    const bool quiet = tests->blockSignals(true);
     tests->deleteAllRows();
     const TestTable& table = m_app.state().tests;
     for (int slot = 0; slot < TestTable::kSlotCount; ++slot)
         if (!table.slot(slot).name.empty())
             tests->insertRow(tests->rowCount(), table.slot(slot).name);
-    tests->blockSignals(quiet);
 }
 
 void SelectTestDlg::fillTemplateList() {
     ListView* templates = list(TemplateList);
-    const bool quiet = templates->blockSignals(true);
     templates->deleteAllRows();
     list(TemplateTests)->deleteAllRows();
     const TemplateTable& table = m_app.state().templates;
     for (int slot = 0; slot < TemplateTable::kSlotCount; ++slot) {
         if (table.slot(slot).name.empty())
             continue;
-        const int row = templates->insertRow(templates->rowCount(), std::to_string(slot + 1));
+        const int row = templates->insertRow(templates->rowCount(), formatInteger(slot + 1));
         templates->setItemText(row, 1, table.slot(slot).name);
     }
-    templates->blockSignals(quiet);
 }
 
 void SelectTestDlg::fillTemplateTests() {
@@ -218,10 +213,8 @@ bool SelectTestDlg::removeConfirmedRow(ListView& rows, int fixedRows) {
     }
     if (messageBox("Sure to delete it?", Buttons::YesNo) != IDYES)
         return false;
-    const bool quiet = rows.blockSignals(true);
     rows.deleteRow(row);
     rows.clearSelection();
-    rows.blockSignals(quiet);
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "measure/testrundlg.h"
 
 #include "app/analyzerapp.h"
+#include "core/valuehelpers.h"
 #include "dialogs/testrun.h"
 #include "manage/selecttestdlg.h"
 #include "manage/testparamdlg.h"
@@ -108,7 +109,7 @@ void TestRunDlg::writeScreen() {
     setText(Object, m_run.objectText);
     setText(Abs, m_run.absText);
     setText(Conc, m_run.concText);
-    setText(SampleSn, std::to_string(m_run.sampleNumber));
+    setText(SampleSn, formatInteger(m_run.sampleNumber));
     setChecked(PrintOnline, m_run.printOnline != 0);
 
     setText(TestName, m.testNameText);

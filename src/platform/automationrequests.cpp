@@ -126,18 +126,7 @@ void click(AutomationRequest& r) {
     if (!clickable(t.tpl))
         refuse(QStringLiteral("control %1 cannot be clicked").arg(t.id));
     r.answer();
-    QWidget* widget = &t.widget;
-    if (auto* b = qobject_cast<QAbstractButton*>(widget); b && !widget->isHidden()) {
-        // The press takes the focus first; when leaving the old field brings up a prompt,
-        // the press is spent on it, as a finger's would be.
-        const std::uint32_t opened = r.ui().windows.openedCount();
-        if (b->focusPolicy() != Qt::NoFocus)
-            t.dialog.setFocusTo(t.id);
-        if (r.ui().windows.openedCount() == opened && widget->isEnabled() && !widget->isHidden())
-            b->click();
-    } else {
-        t.dialog.notify(t.id, Notify::Clicked);
-    }
+    t.dialog.press(t.id); // the operator's press: focus first, spent if leaving the old field opened a window
 }
 
 void focus(AutomationRequest& r) {
@@ -201,7 +190,7 @@ void selectItem(AutomationRequest& r) {
         if (index < 0 || index >= tab->count())
             refuse(QStringLiteral("tab control %1 has no tab %2").arg(t.id).arg(index));
         r.answer();
-        tab->setCurrentIndex(index);
+        tab->selectTabAsOperator(index);
         return;
     }
     refuse(QStringLiteral("control %1 is not a combo box or tab control").arg(t.id));
@@ -230,7 +219,7 @@ void selectRows(AutomationRequest& r) {
     if (rows.size() > 1 && list.selectionMode() == QAbstractItemView::SingleSelection)
         refuse(QStringLiteral("list %1 takes a single selection").arg(t.id));
     r.answer();
-    list.setSelectedRows(rows);
+    list.selectRowsAsOperator(rows);
 }
 
 void doubleClick(AutomationRequest& r) {
@@ -241,20 +230,20 @@ void doubleClick(AutomationRequest& r) {
         refuse(QStringLiteral("list %1 has no row %2").arg(t.id).arg(row));
     r.answer();
     if (row >= 0)
-        list.setSelectedRows({row});
+        list.selectRowsAsOperator({row});
     emit list.rowDoubleClicked(row);
 }
 
 void setDate(AutomationRequest& r) {
     const RequestTarget t = r.control();
-    auto* picker = qobject_cast<QDateTimeEdit*>(&t.widget);
+    auto* picker = qobject_cast<DateTimePicker*>(&t.widget);
     if (!picker)
         refuse(QStringLiteral("control %1 is not a date-time picker").arg(t.id));
     const QDateTime value = QDateTime::fromString(r.string("value"), QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
     if (!value.isValid())
         refuse("\"value\" must read YYYY-MM-DDTHH:MM:SS");
     r.answer();
-    picker->setDateTime(value);
+    picker->setDateTimeAsOperator(value);
 }
 
 void scroll(AutomationRequest& r) {

@@ -151,7 +151,7 @@ QJsonObject describeWindow(Dialog& dialog) {
         controls.append(describeControl(*tpl, widget));
     return QJsonObject{{"dialog", t.id},
                        {"class", t.className},
-                       {"caption", t.caption},
+                       {"caption", QString::fromStdString(dialog.caption())},
                        {"rect", rectJson(dialog.geometry())},
                        {"focus", dialog.focusId()},
                        {"controls", controls}};

@@ -2,8 +2,28 @@
 
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QTabBar>
 #include <QPainter>
 #include <QScrollBar>
+
+bool OperatorInput::isInput(QEvent::Type type) {
+    switch (type) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::Wheel:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::InputMethod:
+        return true;
+    default:
+        return false;
+    }
+}
 
 void ClickLabel::mouseReleaseEvent(QMouseEvent* event) {
     QLabel::mouseReleaseEvent(event);
@@ -81,7 +101,16 @@ ListView::ListView(QWidget* parent) : QTreeWidget(parent) {
     header()->setMinimumSectionSize(0);
     setAllColumnsShowFocus(true);
     setItemDelegate(new OwnerRowDelegate(this));
-    connect(this, &QTreeWidget::itemSelectionChanged, this, [this] { emit selectionChangedByUser(); });
+    connect(this, &QTreeWidget::itemSelectionChanged, this,
+            [this] { m_input.changed([this] { emit selectionChangedByUser(); }); });
+}
+
+bool ListView::event(QEvent* event) {
+    return m_input.deliver(event, [&] { return QTreeWidget::event(event); });
+}
+
+bool ListView::viewportEvent(QEvent* event) {
+    return m_input.deliver(event, [&] { return QTreeWidget::viewportEvent(event); });
 }
 
 void ListView::insertColumn(int index, const std::string& title, int width) {
@@ -173,7 +202,12 @@ void ListView::setSelectedRows(const std::vector<int>& rows) {
         if (QTreeWidgetItem* item = topLevelItem(rows.front()))
             setCurrentItem(item, 0, QItemSelectionModel::NoUpdate);
     blockSignals(wasBlocked);
-    emit selectionChangedByUser();
+}
+
+void ListView::selectRowsAsOperator(const std::vector<int>& rows) {
+    // As a click on a row does, even when it is the row already selected.
+    setSelectedRows(rows);
+    m_input.asOperator([this] { m_input.changed([this] { emit selectionChangedByUser(); }); });
 }
 
 void ListView::setRowChecked(int row, bool checked) {
@@ -214,7 +248,33 @@ void ListView::mouseDoubleClickEvent(QMouseEvent* event) {
     emit rowDoubleClicked(rowAt(event->position().toPoint()));
 }
 
-TabControl::TabControl(QWidget* parent) : QTabWidget(parent) {}
+// The tab bar of a tab control: a click or a key on it is the operator's.
+class OperatorTabBar : public QTabBar {
+public:
+    explicit OperatorTabBar(TabControl* owner) : QTabBar(owner), m_owner(owner) {}
+
+protected:
+    bool event(QEvent* event) override {
+        return m_owner->m_input.deliver(event, [&] { return QTabBar::event(event); });
+    }
+
+private:
+    TabControl* m_owner;
+};
+
+TabControl::TabControl(QWidget* parent) : QTabWidget(parent) {
+    setTabBar(new OperatorTabBar(this));
+    connect(this, &QTabWidget::currentChanged, this,
+            [this](int index) { m_input.changed([this, index] { emit currentChangedByUser(index); }); });
+}
+
+bool TabControl::event(QEvent* event) {
+    return m_input.deliver(event, [&] { return QTabWidget::event(event); });
+}
+
+void TabControl::selectTabAsOperator(int index) {
+    m_input.asOperator([&] { setCurrentIndex(index); });
+}
 
 void TabControl::insertTab(int index, const std::string& text) {
     QTabWidget::insertTab(index, new QWidget(), QString::fromStdString(text));
@@ -227,9 +287,15 @@ std::vector<std::string> TabControl::tabTexts() const {
     return texts;
 }
 
-QRect TabControl::pageRect() const {
-    QWidget* page = currentWidget();
-    if (!page)
-        return geometry();
-    return QRect(page->mapTo(parentWidget(), QPoint(0, 0)), page->size());
+DateTimePicker::DateTimePicker(QWidget* parent) : QDateTimeEdit(parent) {
+    connect(this, &QDateTimeEdit::dateTimeChanged, this,
+            [this] { m_input.changed([this] { emit dateTimeChangedByUser(); }); });
+}
+
+bool DateTimePicker::event(QEvent* event) {
+    return m_input.deliver(event, [&] { return QDateTimeEdit::event(event); });
+}
+
+void DateTimePicker::setDateTimeAsOperator(const QDateTime& value) {
+    m_input.asOperator([&] { setDateTime(value); });
 }

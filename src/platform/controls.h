@@ -1,5 +1,6 @@
 #pragma once
 #include <QAbstractButton>
+#include <QDateTimeEdit>
 #include <QEvent>
 #include <QLabel>
 #include <QStyledItemDelegate>
@@ -11,6 +12,50 @@
 
 // The platform's own control classes, where Qt's widgets need a little help to behave as
 // the screens expect.
+//
+// Controls whose state the program also changes (lists, tab controls, date-time pickers)
+// signal the operator's changes only: a change made by the program, through these classes
+// or through Qt's own calls, is not signalled. The automation interface acts as the operator
+// through the *AsOperator calls.
+
+// Tells a change made by the operator's own input (mouse, touch, keyboard, wheel) being
+// delivered to a control from a change made by the program. A change signalled from within
+// the control's own report (a handler refilling the list it was told about) is the program's.
+class OperatorInput {
+public:
+    // True while operator input is being delivered and no report of it is running.
+    bool active() const { return m_depth > 0 && !m_reporting; }
+    // Runs deliver() as operator input when the event is one.
+    template <typename Fn> bool deliver(const QEvent* event, Fn handle) {
+        const bool input = isInput(event->type());
+        m_depth += input ? 1 : 0;
+        const bool result = handle();
+        m_depth -= input ? 1 : 0;
+        return result;
+    }
+    // Runs change() as the operator's action.
+    template <typename Fn> void asOperator(Fn change) {
+        ++m_depth;
+        const bool wasReporting = m_reporting;
+        m_reporting = false;
+        change();
+        m_reporting = wasReporting;
+        --m_depth;
+    }
+    // Emits through report() when the change at hand is the operator's.
+    template <typename Fn> void changed(Fn report) {
+        if (!active())
+            return;
+        m_reporting = true;
+        report();
+        m_reporting = false;
+    }
+    static bool isInput(QEvent::Type type);
+
+private:
+    int m_depth = 0;
+    bool m_reporting = false;
+};
 
 // An image or text label that reports clicks.
 class ClickLabel : public QLabel {
@@ -66,7 +111,10 @@ public:
 
     int selectedRow() const; // first selected row, -1 for none
     std::vector<int> selectedRows() const;
+    // The program's selection: not signalled.
     void setSelectedRows(const std::vector<int>& rows);
+    // The operator's selection (automation): signalled once.
+    void selectRowsAsOperator(const std::vector<int>& rows);
 
     void setCheckBoxes(bool on) { m_checkBoxes = on; }
     bool hasCheckBoxes() const { return m_checkBoxes; }
@@ -81,13 +129,17 @@ public:
     int rowAt(const QPoint& viewportPos) const; // -1 below the last row
 
 signals:
+    // The operator changed the selection (never the program).
     void selectionChangedByUser();
     void rowDoubleClicked(int row);
 
 protected:
+    bool event(QEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
+    OperatorInput m_input;
     int m_columns = 0;
     std::vector<int> m_widths;
     bool m_checkBoxes = false;
@@ -103,6 +155,36 @@ public:
     explicit TabControl(QWidget* parent = nullptr);
     void insertTab(int index, const std::string& text);
     std::vector<std::string> tabTexts() const;
-    // The page area in the coordinates of the tab control's parent.
-    QRect pageRect() const;
+    // The operator's choice of tab (automation): signalled when the tab changes.
+    void selectTabAsOperator(int index);
+
+signals:
+    // The operator brought another tab to the front (never the program).
+    void currentChangedByUser(int index);
+
+protected:
+    bool event(QEvent* event) override;
+
+private:
+    friend class OperatorTabBar;
+    OperatorInput m_input;
+};
+
+// Date-time picker.
+class DateTimePicker : public QDateTimeEdit {
+    Q_OBJECT
+public:
+    explicit DateTimePicker(QWidget* parent = nullptr);
+    // The operator's entry (automation): signalled when the value changes.
+    void setDateTimeAsOperator(const QDateTime& value);
+
+signals:
+    // The operator changed the value (never the program).
+    void dateTimeChangedByUser();
+
+protected:
+    bool event(QEvent* event) override;
+
+private:
+    OperatorInput m_input;
 };

@@ -1,388 +1,72 @@
 #include "platform/dialog.h"
 
-#include "platform/artwork.h"
+#include "core/valuehelpers.h"
 #include "platform/clock.h"
 #include "platform/controls.h"
 #include "platform/messagebox.h"
-#include "platform/timerservice.h"
 
-#include <QButtonGroup>
-#include <QCheckBox>
+#include <QApplication>
 #include <QComboBox>
-#include <QDateTimeEdit>
 #include <QGroupBox>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QProgressBar>
-#include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpressionValidator>
 #include <QScrollBar>
-#include <QToolButton>
-#include <cerrno>
-#include <cmath>
-#include <cstdlib>
+#include <QTimer>
+#include <stdexcept>
 
 namespace {
 QString qs(const std::string& s) {
     return QString::fromStdString(s);
 }
 
-QRect pixelRect(const ControlTemplate& c) {
-    const int left = duToPixelsX(c.x);
-    const int top = duToPixelsY(c.y);
-    return QRect(left, top, duToPixelsX(c.x + c.w) - left, duToPixelsY(c.y + c.h) - top);
-}
+// Spends the press whose focus change opened a window: it eats the presses that reach any
+// widget until the event loop next turns, that is, the rest of the press being delivered.
+class SpentPress : public QObject {
+public:
+    static void arm() {
+        auto* spender = new SpentPress();
+        qApp->installEventFilter(spender);
+        QTimer::singleShot(0, spender, [spender] { spender->deleteLater(); });
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::TouchBegin:
+            event->accept();
+            return true;
+        default:
+            return QObject::eventFilter(watched, event);
+        }
+    }
+};
 } // namespace
 
-// ---------------------------------------------------------------- data exchange
-
-bool readWholeInteger(const std::string& text, int& value) {
-    const char* begin = text.c_str();
-    char* end = nullptr;
-    errno = 0;
-    const long long v = std::strtoll(begin, &end, 10);
-    bool ok = end != begin && errno == 0 && v >= INT32_MIN && v <= INT32_MAX;
-    for (const char* p = end; ok && *p; ++p)
-        ok = *p == ' ' || *p == '\t';
-    if (ok)
-        value = static_cast<int>(v);
-    return ok;
-}
-
-void DataExchange::fail(int id, const char* prompt) {
-    m_failed = true;
-    m_dialog.messageBox(prompt);
-    m_dialog.setFocusTo(id);
-}
-
-void DataExchange::text(int id, std::string& value) {
-    if (m_failed)
-        return;
-    if (m_direction == Exchange::Read)
-        value = m_dialog.text(id);
-    else
-        m_dialog.setText(id, value);
-}
-
-void DataExchange::integer(int id, int& value) {
-    if (m_failed)
-        return;
-    if (m_direction == Exchange::Write) {
-        m_dialog.setText(id, std::to_string(value));
-        return;
-    }
-    if (!readWholeInteger(m_dialog.text(id), value))
-        fail(id, "Please enter an integer.");
-}
-
-void DataExchange::decimal(int id, float& value) {
-    if (m_failed)
-        return;
-    if (m_direction == Exchange::Write) {
-        char buf[64];
-        std::snprintf(buf, sizeof buf, "%.*g", 6, static_cast<double>(value));
-        m_dialog.setText(id, buf);
-        return;
-    }
-    const std::string s = m_dialog.text(id);
-    const char* begin = s.c_str();
-    char* end = nullptr;
-    const double v = std::strtod(begin, &end);
-    bool ok = end != begin && std::isfinite(v) && std::fabs(v) <= 3.4028234663852886e38;
-    for (const char* p = end; ok && p && *p; ++p)
-        ok = *p == ' ' || *p == '\t';
-    if (!ok) {
-        fail(id, "Please enter a number.");
-        return;
-    }
-    value = static_cast<float>(v);
-}
-
-void DataExchange::check(int id, int& value) {
-    if (m_failed)
-        return;
-    if (m_direction == Exchange::Read)
-        value = m_dialog.isChecked(id) ? 1 : 0;
-    else
-        m_dialog.setChecked(id, value != 0);
-}
-
-void DataExchange::radio(int firstId, int& value) {
-    if (m_failed)
-        return;
-    // The group runs from firstId through the following radio controls up to the next group start.
-    const auto& controls = m_dialog.controls();
-    int index = -1;
-    bool inGroup = false;
-    int position = 0;
-    for (const auto& [tpl, widget] : controls) {
-        if (tpl->id == firstId)
-            inGroup = true;
-        else if (inGroup && (tpl->kind != ControlKind::Radio || (tpl->style & Style::Group)))
-            break;
-        if (!inGroup)
-            continue;
-        auto* button = static_cast<QRadioButton*>(widget);
-        if (m_direction == Exchange::Read) {
-            if (button->isChecked())
-                index = position;
-        } else {
-            button->setChecked(position == value);
-        }
-        ++position;
-    }
-    if (m_direction == Exchange::Read)
-        value = index;
-}
-
-void DataExchange::comboIndex(int id, int& value) {
-    if (m_failed)
-        return;
-    QComboBox* c = m_dialog.combo(id);
-    if (!c)
-        return;
-    if (m_direction == Exchange::Read)
-        value = c->currentIndex();
-    else
-        c->setCurrentIndex(value < c->count() ? value : -1);
-}
-
-void DataExchange::comboText(int id, std::string& value) {
-    if (m_failed)
-        return;
-    QComboBox* c = m_dialog.combo(id);
-    if (!c)
-        return;
-    if (m_direction == Exchange::Read) {
-        value = c->currentText().toStdString();
-        return;
-    }
-    // Setting by text selects the first entry that begins with it, case ignored.
-    const QString v = qs(value);
-    int found = -1;
-    for (int i = 0; i < c->count() && found < 0; ++i)
-        if (c->itemText(i).startsWith(v, Qt::CaseInsensitive))
-            found = i;
-    if (found >= 0)
-        c->setCurrentIndex(found);
-    else if (c->isEditable())
-        c->setEditText(v);
-    else
-        c->setCurrentIndex(-1);
-}
-
-void DataExchange::dateTime(int id, std::int64_t& seconds) {
-    if (m_failed)
-        return;
-    QDateTimeEdit* d = m_dialog.dateTimePicker(id);
-    if (!d)
-        return;
-    if (m_direction == Exchange::Read)
-        seconds = d->dateTime().toSecsSinceEpoch();
-    else
-        d->setDateTime(QDateTime::fromSecsSinceEpoch(seconds));
-}
-
-// ---------------------------------------------------------------- dialog
-
-Dialog::Dialog(const DialogTemplate& tpl, UiContext& ui) : QDialog(nullptr), m_template(tpl), m_ui(ui) {
+Dialog::Dialog(const DialogTemplate& tpl, UiContext& ui)
+    : QDialog(nullptr), m_template(tpl), m_ui(ui), m_timerOwner(ui.timers.newOwner()) {
     setObjectName(tpl.className);
     setWindowFlag(Qt::FramelessWindowHint, true);
-    setWindowTitle(tpl.caption);
+    setWindowTitle(QString::fromUtf8(tpl.caption));
+    build();
 }
 
 Dialog::~Dialog() {
-    if (m_handle) {
-        m_ui.timers.killAll(m_handle);
-        m_ui.windows.remove(m_handle);
-    }
+    m_ui.timers.killAll(m_timerOwner);
 }
 
-void Dialog::build() {
-    if (m_built)
-        return;
-    m_built = true;
-    const int captionHeight = m_template.frame == DialogFrame::Captioned ? kCaptionHeight : 0;
-    const int w = std::min(800, duToPixelsX(m_template.w));
-    const int h = std::min(480, duToPixelsY(m_template.h));
-    setFixedSize(w, h + captionHeight);
-    m_client = new QWidget(this);
-    m_client->setObjectName("client");
-    m_client->setGeometry(0, captionHeight, w, h);
-    if (m_template.frame == DialogFrame::Captioned) {
-        auto* close = new QToolButton(this);
-        close->setObjectName("closeBox");
-        close->setText(QString::fromUtf8("\u2715"));
-        close->setAutoRaise(true);
-        close->setFocusPolicy(Qt::NoFocus);
-        close->setGeometry(w - kCaptionHeight, 0, kCaptionHeight, kCaptionHeight);
-        close->setStyleSheet("QToolButton { color: white; border: none; font-size: 14px; }"
-                             "QToolButton:hover { background: #c0392b; }");
-        connect(close, &QToolButton::clicked, this, [this] { reject(); });
-    }
-    QButtonGroup* radioGroup = nullptr;
-    for (const ControlTemplate& c : m_template.controls) {
-        QWidget* widget = createControl(c, radioGroup);
-        widget->setObjectName(QString::number(c.id));
-        widget->setGeometry(pixelRect(c));
-        if (c.style & Style::Hidden)
-            widget->hide();
-        else
-            widget->show();
-        if (c.style & Style::Disabled)
-            widget->setEnabled(false);
-        m_controls.emplace_back(&c, widget);
-        m_byId.emplace(c.id, widget); // the first control of an id wins
-        if (widget->focusPolicy() != Qt::NoFocus)
-            widget->installEventFilter(this);
-    }
+std::string Dialog::caption() const {
+    return windowTitle().toStdString();
 }
 
-QWidget* Dialog::createControl(const ControlTemplate& c, QButtonGroup*& radioGroup) {
-    const int id = c.id;
-    const QString text = c.text ? QString::fromUtf8(c.text) : QString();
-    if (c.kind != ControlKind::Radio)
-        radioGroup = nullptr;
-    switch (c.kind) {
-    case ControlKind::Button: {
-        auto* b = new QPushButton(text, m_client);
-        b->setAutoDefault(false);
-        b->setDefault(c.style & Style::Default);
-        connect(b, &QPushButton::clicked, this, [this, id] { notify(id, Notify::Clicked); });
-        return b;
-    }
-    case ControlKind::OwnerButton: {
-        auto* b = new OwnerDrawButton(m_client);
-        b->setText(text);
-        b->isDefault = c.style & Style::Default;
-        b->setFocusPolicy(Qt::StrongFocus);
-        connect(b, &QAbstractButton::clicked, this, [this, id] { notify(id, Notify::Clicked); });
-        return b;
-    }
-    case ControlKind::Static: {
-        auto* l = new ClickLabel(text, m_client);
-        Qt::Alignment a = (c.style & Style::Centre)  ? Qt::AlignHCenter
-                          : (c.style & Style::Right) ? Qt::AlignRight
-                                                     : Qt::AlignLeft;
-        a |= (c.style & Style::VCentre) ? Qt::AlignVCenter : Qt::AlignTop;
-        l->setAlignment(a);
-        l->setWordWrap(!(c.style & Style::VCentre));
-        l->setTextFormat(Qt::PlainText);
-        if (c.style & Style::Border)
-            l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        if (c.style & Style::Large) {
-            QFont f = l->font();
-            f.setPixelSize(17);
-            f.setBold(true);
-            l->setFont(f);
-        }
-        l->notify = c.style & Style::Notify;
-        if (c.style & Style::Transparent)
-            l->setAttribute(Qt::WA_TransparentForMouseEvents);
-        connect(l, &ClickLabel::clicked, this, [this, id] { notify(id, Notify::Clicked); });
-        return l;
-    }
-    case ControlKind::Picture: {
-        auto* l = new ClickLabel(m_client);
-        l->setProperty("artwork", text);
-        const QRect r = pixelRect(c);
-        l->setPixmap(artwork::pixmap(text, r.size()));
-        l->setScaledContents(false);
-        l->notify = c.style & Style::Notify;
-        if (l->notify)
-            l->setCursor(Qt::PointingHandCursor);
-        connect(l, &ClickLabel::clicked, this, [this, id] { notify(id, Notify::Clicked); });
-        return l;
-    }
-    case ControlKind::Group:
-        return new QGroupBox(text, m_client);
-    case ControlKind::Check: {
-        auto* b = new QCheckBox(text, m_client);
-        connect(b, &QCheckBox::clicked, this, [this, id] { notify(id, Notify::Clicked); });
-        return b;
-    }
-    case ControlKind::Radio: {
-        auto* b = new QRadioButton(text, m_client);
-        if (!radioGroup || (c.style & Style::Group)) {
-            radioGroup = new QButtonGroup(this);
-            radioGroup->setExclusive(true);
-        }
-        radioGroup->addButton(b);
-        connect(b, &QRadioButton::clicked, this, [this, id] { notify(id, Notify::Clicked); });
-        return b;
-    }
-    case ControlKind::Edit: {
-        auto* e = new QLineEdit(text, m_client);
-        if (c.style & Style::ReadOnly)
-            e->setReadOnly(true);
-        if (c.style & Style::Digits)
-            e->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), e));
-        if (c.limit > 0)
-            e->setMaxLength(c.limit);
-        if (c.style & Style::Password)
-            e->setEchoMode(QLineEdit::Password);
-        connect(e, &QLineEdit::textEdited, this, [this, id] { notify(id, Notify::Changed); });
-        return e;
-    }
-    case ControlKind::Combo:
-    case ControlKind::ComboList: {
-        auto* cb = new QComboBox(m_client);
-        cb->setEditable(c.kind == ControlKind::Combo);
-        if (cb->isEditable()) {
-            cb->setInsertPolicy(QComboBox::NoInsert);
-            if (c.limit > 0)
-                cb->lineEdit()->setMaxLength(c.limit);
-        }
-        connect(cb, &QComboBox::activated, this, [this, id] { notify(id, Notify::SelChange); });
-        return cb;
-    }
-    case ControlKind::List: {
-        auto* l = new ListView(m_client);
-        if (c.style & Style::ListMode)
-            l->setHeaderHidden(true);
-        if (c.style & Style::NoHeader)
-            l->setHeaderHidden(true);
-        l->setCheckBoxes(c.style & Style::CheckBoxes);
-        l->setSelectionMode((c.style & Style::SingleSel) ? QAbstractItemView::SingleSelection
-                                                         : QAbstractItemView::ExtendedSelection);
-        l->setSelectionBehavior(QAbstractItemView::SelectRows);
-        connect(l, &ListView::selectionChangedByUser, this, [this, id] { notify(id, Notify::SelChange); });
-        connect(l, &ListView::rowDoubleClicked, this, [this, id](int row) {
-            m_lastDoubleClickRow = row;
-            notify(id, Notify::DoubleClicked);
-        });
-        return l;
-    }
-    case ControlKind::Tab: {
-        auto* t = new TabControl(m_client);
-        connect(t, &QTabWidget::currentChanged, this, [this, id] { notify(id, Notify::SelChange); });
-        return t;
-    }
-    case ControlKind::DateTime: {
-        auto* d = new QDateTimeEdit(m_client);
-        d->setDisplayFormat(text.isEmpty() ? QStringLiteral("MM-dd-yyyy HH:mm:ss") : text);
-        connect(d, &QDateTimeEdit::dateTimeChanged, this, [this, id] { notify(id, Notify::Changed); });
-        return d;
-    }
-    case ControlKind::Progress: {
-        auto* p = new QProgressBar(m_client);
-        p->setTextVisible(false);
-        p->setRange(0, 100);
-        p->setValue(0);
-        return p;
-    }
-    case ControlKind::HScrollBar:
-    case ControlKind::VScrollBar: {
-        auto* s = new QScrollBar(c.kind == ControlKind::HScrollBar ? Qt::Horizontal : Qt::Vertical, m_client);
-        connect(s, &QScrollBar::actionTriggered, this, [this, id] { notify(id, Notify::Scroll); });
-        return s;
-    }
-    }
-    return new QWidget(m_client);
+void Dialog::setCaption(const std::string& caption) {
+    setWindowTitle(qs(caption));
+    update(0, 0, width(), kCaptionHeight);
 }
 
 void Dialog::placeWindow() {
@@ -396,17 +80,15 @@ void Dialog::placeWindow() {
 int Dialog::doModal() {
     if (m_ui.quitting)
         return IDCANCEL;
-    build();
-    m_handle = m_ui.windows.add(this);
+    m_registration.emplace(m_ui.windows, this);
     placeWindow();
     onInitDialog();
     int result = IDCANCEL;
     if (!m_ui.quitting)
         result = exec();
     onDestroy();
-    m_ui.timers.killAll(m_handle);
-    m_ui.windows.remove(m_handle);
-    m_handle = 0;
+    m_ui.timers.killAll(m_timerOwner);
+    m_registration.reset();
     return result == IDOK ? IDOK : IDCANCEL;
 }
 
@@ -494,16 +176,6 @@ void Dialog::show(int id, bool on) {
         w->setVisible(on);
 }
 
-bool Dialog::isShown(int id) const {
-    QWidget* w = control(id);
-    return w && !w->isHidden();
-}
-
-bool Dialog::isEnabledControl(int id) const {
-    QWidget* w = control(id);
-    return w && w->isEnabled();
-}
-
 void Dialog::setChecked(int id, bool on) {
     if (auto* b = qobject_cast<QAbstractButton*>(control(id)))
         b->setChecked(on);
@@ -514,33 +186,40 @@ bool Dialog::isChecked(int id) const {
     return b && b->isChecked();
 }
 
-void Dialog::setPicture(int id, const char* name) {
-    if (auto* l = qobject_cast<QLabel*>(control(id))) {
-        l->setProperty("artwork", QString::fromUtf8(name));
-        l->setPixmap(artwork::pixmap(QString::fromUtf8(name), l->size()));
-    }
+template <typename T> T* Dialog::typed(int id, const char* kind) const {
+    QWidget* w = control(id);
+    if (!w)
+        throw std::logic_error(std::string(m_template.className) + ": no control " + formatInteger(id));
+    T* typedControl = qobject_cast<T*>(w);
+    if (!typedControl)
+        throw std::logic_error(std::string(m_template.className) + ": control " + formatInteger(id) + " is not " +
+                               kind);
+    return typedControl;
 }
 
 ListView* Dialog::list(int id) const {
-    return qobject_cast<ListView*>(control(id));
+    return typed<ListView>(id, "a list view");
 }
 TabControl* Dialog::tab(int id) const {
-    return qobject_cast<TabControl*>(control(id));
+    return typed<TabControl>(id, "a tab control");
 }
 QComboBox* Dialog::combo(int id) const {
-    return qobject_cast<QComboBox*>(control(id));
+    return typed<QComboBox>(id, "a combo box");
 }
 QProgressBar* Dialog::progress(int id) const {
-    return qobject_cast<QProgressBar*>(control(id));
+    return typed<QProgressBar>(id, "a progress bar");
 }
-QDateTimeEdit* Dialog::dateTimePicker(int id) const {
-    return qobject_cast<QDateTimeEdit*>(control(id));
+DateTimePicker* Dialog::dateTimePicker(int id) const {
+    return typed<DateTimePicker>(id, "a date-time picker");
 }
 QScrollBar* Dialog::scrollBar(int id) const {
-    return qobject_cast<QScrollBar*>(control(id));
+    return typed<QScrollBar>(id, "a scroll bar");
 }
 OwnerDrawButton* Dialog::ownerButton(int id) const {
-    return qobject_cast<OwnerDrawButton*>(control(id));
+    return typed<OwnerDrawButton>(id, "an owner-drawn button");
+}
+QRadioButton* Dialog::radio(int id) const {
+    return typed<QRadioButton>(id, "a radio button");
 }
 
 QRect Dialog::controlRect(int id) const {
@@ -562,7 +241,32 @@ void Dialog::setFocusTo(int id) {
     m_moveFocusQuietly = false;
     m_focusId = id;
     if (previous && previous != id)
-        notify(previous, Notify::KillFocus);
+        focusLost(previous);
+}
+
+bool Dialog::focusLost(int id) {
+    const std::uint32_t opened = m_ui.windows.openedCount();
+    notify(id, Notify::KillFocus);
+    return m_ui.windows.openedCount() != opened;
+}
+
+void Dialog::press(int id) {
+    QWidget* w = control(id);
+    if (!w)
+        throw std::logic_error(std::string(m_template.className) + ": no control " + formatInteger(id));
+    auto* button = qobject_cast<QAbstractButton*>(w);
+    if (!button || w->isHidden()) {
+        notify(id, Notify::Clicked);
+        return;
+    }
+    if (button->focusPolicy() != Qt::NoFocus) {
+        const std::uint32_t opened = m_ui.windows.openedCount();
+        setFocusTo(id);
+        if (m_ui.windows.openedCount() != opened)
+            return; // the press is spent on the window the old field opened
+    }
+    if (w->isEnabled() && !w->isHidden())
+        button->click();
 }
 
 bool Dialog::eventFilter(QObject* watched, QEvent* event) {
@@ -580,7 +284,10 @@ bool Dialog::eventFilter(QObject* watched, QEvent* event) {
         // Focus leaving the whole window (another window on top) is no loss to a field.
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
             m_focusId = 0;
-            notify(id, Notify::KillFocus);
+            // A press (mouse or touch) that moved the focus is spent when leaving the field
+            // opened a window, as on the instrument's own screen.
+            if (focusLost(id) && reason == Qt::MouseFocusReason)
+                SpentPress::arm();
         }
     }
     return QDialog::eventFilter(watched, event);
@@ -616,14 +323,22 @@ void Dialog::handleMessage(unsigned message, std::intptr_t wParam, std::intptr_t
 }
 
 void Dialog::startTimer(int id, int periodMs) {
-    m_ui.timers.start(m_handle, id, periodMs, [this](int timerId) {
+    m_ui.timers.start(m_timerOwner, id, periodMs, [this](int timerId) {
         if (m_timerHandler)
             m_timerHandler(timerId);
     });
 }
 
+void Dialog::startTimer(int id, int periodMs, std::function<void()> tick) {
+    m_ui.timers.start(m_timerOwner, id, periodMs, [tick = std::move(tick)](int) { tick(); });
+}
+
 void Dialog::killTimer(int id) {
-    m_ui.timers.kill(m_handle, id);
+    m_ui.timers.kill(m_timerOwner, id);
+}
+
+bool Dialog::isTimerRunning(int id) const {
+    return m_ui.timers.isRunning(m_timerOwner, id);
 }
 
 void Dialog::pause(int ms) {
@@ -679,6 +394,17 @@ void Dialog::paintEvent(QPaintEvent* event) {
         p.restore();
     }
     const bool captioned = m_template.frame == DialogFrame::Captioned;
-    paintWindowFrame(p, *this, captioned ? QString::fromUtf8(m_template.caption) : QString(),
+    paintWindowFrame(p, *this, captioned ? windowTitle() : QString(),
                      width() - 10 - kCaptionHeight, m_template.frame != DialogFrame::FullScreen);
+}
+
+void closeAllWindows(UiContext& ui) {
+    ui.quitting = true;
+    const auto stack = ui.windows.stack();
+    for (auto it = stack.rbegin(); it != stack.rend(); ++it) {
+        if (auto* box = dynamic_cast<MessageBoxDlg*>(it->second))
+            box->done(box->closeResult() ? box->closeResult() : IDNO);
+        else if (auto* dialog = dynamic_cast<Dialog*>(it->second))
+            dialog->done(IDCANCEL);
+    }
 }

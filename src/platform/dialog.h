@@ -1,14 +1,17 @@
 #pragma once
 #include "core/windowhandle.h"
+#include "platform/dataexchange.h"
 #include "platform/dialogtemplate.h"
 #include "platform/messagebox.h"
 #include "platform/uicontext.h"
+#include "platform/timerservice.h"
 #include "platform/windowregistry.h"
 
 #include <QDialog>
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,66 +20,45 @@ class QComboBox;
 class QDateTimeEdit;
 class QProgressBar;
 class QScrollBar;
+class QRadioButton;
 class ListView;
 class TabControl;
+class DateTimePicker;
 class OwnerDrawButton;
 class ChartContext;
 
 // What a control tells its dialog.
 enum class Notify { Clicked, DoubleClicked, SelChange, KillFocus, Changed, Scroll };
 
-// Which way data exchange moves values.
-enum class Exchange { Read, Write }; // Read: controls -> members; Write: members -> controls
-
 class Dialog;
-
-// Reads a whole decimal integer (blanks may follow); false when the text holds none or one
-// beyond the 32-bit range.
-bool readWholeInteger(const std::string& text, int& value);
-
-// One data-exchange pass. A failed read shows the framework's prompt, gives the field the
-// focus and stops the pass; every later call does nothing.
-class DataExchange {
-public:
-    DataExchange(Dialog& dialog, Exchange direction) : m_dialog(dialog), m_direction(direction) {}
-    Exchange direction() const { return m_direction; }
-    bool failed() const { return m_failed; }
-
-    void text(int id, std::string& value);
-    void integer(int id, int& value);
-    void decimal(int id, float& value);
-    void check(int id, int& value);
-    void radio(int firstId, int& value); // index in the radio group starting at firstId, -1 = none
-    void comboIndex(int id, int& value);
-    void comboText(int id, std::string& value);
-    void dateTime(int id, std::int64_t& seconds);
-
-private:
-    void fail(int id, const char* prompt);
-    Dialog& m_dialog;
-    Exchange m_direction;
-    bool m_failed = false;
-};
-
-// A modal screen built from its dialog template. Screens bind handlers to control ids and
-// notifications and to window messages, move data with exchange(), and end the run with
-// endDialog(). Buttons 1 and 2 end the run with IDOK and IDCANCEL unless bound.
+// A modal screen built from its dialog template. The controls exist from construction on;
+// screens bind handlers to control ids and notifications and to window messages, move data
+// with exchange(), and end the run with endDialog(). Buttons 1 and 2 end the run with IDOK
+// and IDCANCEL unless bound. Timers and window registration end with the run and, at the
+// latest, with the object.
 class Dialog : public QDialog, public Window {
     Q_OBJECT
 public:
     Dialog(const DialogTemplate& tpl, UiContext& ui);
     ~Dialog() override;
 
-    // Builds the controls, runs onInitDialog() and the modal loop; returns IDOK or IDCANCEL.
+    // Runs onInitDialog() and the modal loop; returns IDOK or IDCANCEL.
     int doModal();
     void endDialog(int result);
 
     const DialogTemplate& dialogTemplate() const { return m_template; }
-    WindowHandle handle() const { return m_handle; }
+    // The window handle during the modal run, 0 outside it.
+    WindowHandle handle() const { return m_registration ? m_registration->handle() : 0; }
     UiContext& ui() { return m_ui; }
     QWidget* client() const { return m_client; }
 
-    // Controls, by id. control() is null for an id the template does not have.
+    // The caption the window shows: the template's until an opener or the screen sets another.
+    std::string caption() const;
+    void setCaption(const std::string& caption);
+
+    // Controls, by id. control() is null for an id the template does not have; the typed
+    // accessors throw std::logic_error, naming the id, for an id that is missing or of
+    // another kind.
     QWidget* control(int id) const;
     bool hasControl(int id) const { return control(id) != nullptr; }
     const ControlTemplate* controlTemplate(int id) const;
@@ -85,22 +67,25 @@ public:
     std::string text(int id) const;
     void enable(int id, bool on);
     void show(int id, bool on);
-    bool isShown(int id) const;
-    bool isEnabledControl(int id) const;
     void setChecked(int id, bool on);
     bool isChecked(int id) const;
-    void setPicture(int id, const char* artwork);
     ListView* list(int id) const;
     TabControl* tab(int id) const;
     QComboBox* combo(int id) const;
     QProgressBar* progress(int id) const;
-    QDateTimeEdit* dateTimePicker(int id) const;
+    DateTimePicker* dateTimePicker(int id) const;
     QScrollBar* scrollBar(int id) const;
     OwnerDrawButton* ownerButton(int id) const;
+    QRadioButton* radio(int id) const;
     QRect controlRect(int id) const; // in client coordinates
     int focusId() const;             // control with the keyboard focus, 0 for none
     // Gives id the focus; the control that had it runs its focus-lost handling.
     void setFocusTo(int id);
+    // Presses control id as the operator does, the one path of a tap, a click and the
+    // automation's click: a control that takes the focus takes it first, and when the
+    // focus-lost handling of the control that had it opened a window, the press is spent.
+    // A hidden panel key (a push button the template hides) is pressed without the focus.
+    void press(int id);
 
     // Message table.
     void bind(int id, Notify code, std::function<void()> handler);
@@ -110,9 +95,12 @@ public:
     void notify(int id, Notify code);
     int lastDoubleClickRow() const { return m_lastDoubleClickRow; }
 
-    // Window timers of this screen.
+    // Window timers of this screen: they tick to the onTimer() handler, or to their own.
+    // Starting a running id restarts it.
     void startTimer(int id, int periodMs);
+    void startTimer(int id, int periodMs, std::function<void()> tick);
     void killTimer(int id);
+    bool isTimerRunning(int id) const;
     // Holds the user-interface thread ms of program time, the screen painted as it is now.
     void pause(int ms);
     // Modal message box owned by this screen; returns the button pressed.
@@ -149,10 +137,14 @@ private:
     void build();
     QWidget* createControl(const ControlTemplate& c, QButtonGroup*& radioGroup);
     void placeWindow();
+    template <typename T> T* typed(int id, const char* kind) const;
+    // Runs id's focus-lost handling; true when it opened a window.
+    bool focusLost(int id);
 
     const DialogTemplate& m_template;
     UiContext& m_ui;
-    WindowHandle m_handle = 0;
+    TimerOwner m_timerOwner;
+    std::optional<WindowRegistration> m_registration;
     QWidget* m_client = nullptr;
     std::vector<std::pair<const ControlTemplate*, QWidget*>> m_controls;
     std::map<int, QWidget*> m_byId;
@@ -162,8 +154,12 @@ private:
     int m_lastDoubleClickRow = -1;
     int m_focusId = 0;
     bool m_moveFocusQuietly = false;
-    bool m_built = false;
 };
+
+// Closes every open window, top first, for the end of the program: message boxes with the
+// answer their close box gives (No where they have none), dialogs with IDCANCEL; every
+// later modal run and prompt returns at once.
+void closeAllWindows(UiContext& ui);
 
 // Caption strip height of captioned dialogs, in pixels.
 constexpr int kCaptionHeight = 26;

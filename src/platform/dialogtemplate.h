@@ -40,12 +40,11 @@ enum : std::uint32_t {
     ListMode = 1u << 9,     // list: list mode rather than report
     CheckBoxes = 1u << 10,  // list: check boxes
     SingleSel = 1u << 11,   // list: single selection
-    FullRow = 1u << 12,     // list: full-row select
+    FullRow = 1u << 12,     // list: full-row select (the builder always selects whole rows)
     NoHeader = 1u << 13,    // list: no column header
-    OwnerDraw = 1u << 14,   // list: owner-drawn fixed rows
+    OwnerDraw = 1u << 14,   // list: owner-drawn fixed rows (the screen sets the painter up)
     Border = 1u << 15,      // static: sunken border
     Password = 1u << 16,    // edit: hide typed characters
-    Stretch = 1u << 17,     // picture: scale the image to the control
     Transparent = 1u << 18, // static: lets clicks through to what lies below
     VCentre = 1u << 19,     // static: vertically centred text
     Large = 1u << 20,       // static: larger type (prompt lines)

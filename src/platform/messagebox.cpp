@@ -58,15 +58,13 @@ MessageBoxDlg::~MessageBoxDlg() = default;
 int MessageBoxDlg::run() {
     if (m_ui.quitting)
         return closeResult() ? closeResult() : m_answers.back().second;
-    const WindowHandle handle = m_ui.windows.add(this);
+    const WindowRegistration registration(m_ui.windows, this);
     adjustSize();
     QRect area(m_ui.screenLeft, m_ui.screenTop, 800, 480);
     if (QWidget* owner = parentWidget())
         area = owner->geometry();
     move(area.center() - QPoint(width() / 2, height() / 2));
-    const int result = exec();
-    m_ui.windows.remove(handle);
-    return result;
+    return exec();
 }
 
 std::vector<std::string> MessageBoxDlg::buttonTexts() const {

@@ -5,7 +5,7 @@
 TimerService::TimerService(Clock& clock) : m_clock(clock) {}
 TimerService::~TimerService() = default;
 
-void TimerService::start(WindowHandle owner, int id, int periodMs, std::function<void(int)> fire) {
+void TimerService::start(TimerOwner owner, int id, int periodMs, std::function<void(int)> fire) {
     kill(owner, id);
     Entry& e = m_timers[{owner, id}];
     e.periodMs = std::max(1, periodMs);
@@ -28,7 +28,7 @@ void TimerService::start(WindowHandle owner, int id, int periodMs, std::function
     e.timer->start();
 }
 
-void TimerService::kill(WindowHandle owner, int id) {
+void TimerService::kill(TimerOwner owner, int id) {
     auto it = m_timers.find({owner, id});
     if (it == m_timers.end())
         return;
@@ -39,7 +39,7 @@ void TimerService::kill(WindowHandle owner, int id) {
     m_timers.erase(it);
 }
 
-void TimerService::killAll(WindowHandle owner) {
+void TimerService::killAll(TimerOwner owner) {
     for (auto it = m_timers.begin(); it != m_timers.end();) {
         auto next = std::next(it);
         if (it->first.first == owner)
@@ -48,7 +48,7 @@ void TimerService::killAll(WindowHandle owner) {
     }
 }
 
-bool TimerService::isRunning(WindowHandle owner, int id) const {
+bool TimerService::isRunning(TimerOwner owner, int id) const {
     return m_timers.count({owner, id}) != 0;
 }
 

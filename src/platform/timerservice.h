@@ -1,8 +1,8 @@
 #pragma once
-#include "core/windowhandle.h"
 #include "platform/clock.h"
 
 #include <QObject>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -10,7 +10,10 @@
 
 class QTimer;
 
-// Window timers: each has an owner window, an id and a period, and ticks on the
+// Who owns a timer: a key from newOwner(), held by a window object for its whole life.
+using TimerOwner = std::uint64_t;
+
+// Window timers: each has an owner, an id and a period, and ticks on the
 // user-interface thread. In host mode they are Qt timers; in virtual mode they fall due
 // by the clock and are fired one at a time by whoever drives virtual time (fireNextDue).
 class TimerService : public QObject {
@@ -19,11 +22,13 @@ public:
     explicit TimerService(Clock& clock);
     ~TimerService() override;
 
+    // A key no other owner has.
+    TimerOwner newOwner() { return m_nextOwner++; }
     // Starts (or restarts) timer id of owner; fire is called with the id at every tick.
-    void start(WindowHandle owner, int id, int periodMs, std::function<void(int)> fire);
-    void kill(WindowHandle owner, int id);
-    void killAll(WindowHandle owner);
-    bool isRunning(WindowHandle owner, int id) const;
+    void start(TimerOwner owner, int id, int periodMs, std::function<void(int)> fire);
+    void kill(TimerOwner owner, int id);
+    void killAll(TimerOwner owner);
+    bool isRunning(TimerOwner owner, int id) const;
 
     // Virtual mode: when the next timer falls due, in program milliseconds.
     std::optional<std::int64_t> nextDue() const;
@@ -38,9 +43,10 @@ private:
         std::function<void(int)> fire;
         std::unique_ptr<QTimer> timer; // host mode
     };
-    using Key = std::pair<WindowHandle, int>;
+    using Key = std::pair<TimerOwner, int>;
 
     Clock& m_clock;
     std::map<Key, Entry> m_timers;
     std::uint64_t m_nextOrder = 0;
+    TimerOwner m_nextOwner = 1;
 };

@@ -55,3 +55,18 @@ private:
     std::deque<Posted> m_posted; // in posting order; each has one wake-up event queued
     std::atomic<int> m_pending{0};
 };
+
+// Keeps a window on the modal stack, from its construction to the end of its scope.
+class WindowRegistration {
+public:
+    WindowRegistration(WindowRegistry& registry, Window* window)
+        : m_registry(registry), m_handle(registry.add(window)) {}
+    ~WindowRegistration() { m_registry.remove(m_handle); }
+    WindowRegistration(const WindowRegistration&) = delete;
+    WindowRegistration& operator=(const WindowRegistration&) = delete;
+    WindowHandle handle() const { return m_handle; }
+
+private:
+    WindowRegistry& m_registry;
+    WindowHandle m_handle;
+};

@@ -3,7 +3,6 @@
 #include "platform/artwork.h"
 #include "platform/controls.h"
 #include "platform/dialog.h"
-#include "platform/timerservice.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -16,8 +15,6 @@ constexpr int kHoverTimerBase = 0x4000; // timer ids of hover polling: base + co
 
 BitmapButton::BitmapButton(Dialog& dialog, int id)
     : m_dialog(dialog), m_id(id), m_button(dialog.ownerButton(id)) {
-    if (!m_button)
-        return;
     m_button->setMouseTracking(true);
     m_button->paintFace = [this](QPainter& p, OwnerDrawButton&) { paint(p); };
     m_button->hoverEvent = [this](int t) { pointerEvent(t); };
@@ -65,8 +62,7 @@ void BitmapButton::pointerEvent(int type) {
         m_pointerOver = true;
         m_button->update();
         m_hoverTimer = true;
-        m_dialog.ui().timers.start(m_dialog.handle(), kHoverTimerBase + m_id, 50,
-                                   [this](int) { pollPointer(); });
+        m_dialog.startTimer(kHoverTimerBase + m_id, 50, [this] { pollPointer(); });
     }
 }
 
@@ -78,7 +74,7 @@ void BitmapButton::pollPointer() {
 
 void BitmapButton::stopHover() {
     if (m_hoverTimer) {
-        m_dialog.ui().timers.kill(m_dialog.handle(), kHoverTimerBase + m_id);
+        m_dialog.killTimer(kHoverTimerBase + m_id);
         m_hoverTimer = false;
     }
     if (m_pointerOver) {

@@ -23,7 +23,6 @@ public:
     void setFlatLook(Look look, Repaint repaint);
     void setFocusWhenFlat(bool on, Repaint repaint);
 
-    bool isFlat() const { return m_flatLook; }
     bool pointerOver() const { return m_pointerOver; }
     OwnerDrawButton* button() const { return m_button; }
 

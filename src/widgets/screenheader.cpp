@@ -8,13 +8,13 @@
 #include <cstdio>
 #include <ctime>
 
-ScreenHeader::ScreenHeader(Dialog& dialog, ReturnButton returnButton, LogoClick logoClick, Captions captions)
-    : m_dialog(dialog), m_return(returnButton), m_logo(logoClick), m_captions(captions) {}
+ScreenHeader::ScreenHeader(Dialog& dialog, ReturnButton returnButton, LogoClick logoClick)
+    : m_dialog(dialog), m_return(returnButton), m_logo(logoClick) {}
 
 ScreenHeader::~ScreenHeader() = default;
 
 void ScreenHeader::setUp() {
-    const std::string blanks = m_captions == Captions::Blanks ? "       " : "";
+    const std::string blanks = "       ";
     m_dialog.setText(header::Keyboard, "");
     m_dialog.setText(header::Return, "");
     m_dialog.setText(header::Lamp, "");

@@ -14,10 +14,7 @@ class ScreenHeader {
 public:
     enum class ReturnButton { Enabled, Disabled };
     enum class LogoClick { About, None };
-    enum class Captions { Blanks, Empty };
-
-    ScreenHeader(Dialog& dialog, ReturnButton returnButton, LogoClick logoClick,
-                 Captions captions = Captions::Blanks);
+    ScreenHeader(Dialog& dialog, ReturnButton returnButton, LogoClick logoClick);
     ~ScreenHeader();
 
     // Texts, icons and handlers.
@@ -33,7 +30,6 @@ private:
     Dialog& m_dialog;
     ReturnButton m_return;
     LogoClick m_logo;
-    Captions m_captions;
     std::array<std::unique_ptr<BitmapButton>, 5> m_buttons;
     std::int64_t m_shownSecond = -1;
 };
