@@ -5,6 +5,9 @@
 
 #include "core/valuehelpers.h"
 #include "measure/measurementmessage.h"
+#include "platform/dialog.h"
+
+#include <QTest>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -607,6 +610,42 @@ TEST(TestRunScreen, SampleSnBoxRenewsThePromptOnlyWhenASampleIsAwaited) {
         click(c, kStop);
         EXPECT_EQ(leaveBoxWith("5"), "Please aspirate Sample5");
     });
+}
+
+// A press on a button, with the Sample SN box left empty: leaving the box prompts once, and
+// the press is spent on the prompt, whether a finger, the mouse or the automation presses.
+TEST(TestRunScreen, APressLeavingAnEmptySampleSnPromptsOnceMouseOrAutomation) {
+    for (const bool mouse : {true, false}) {
+        runWithDriver(virtualOptions(), [&](AnalyzerApp& app, AutomationClient& c) {
+            openOn(c, kGluRow);
+            setText(c, kSampleSn, "");
+            std::uint32_t openedBefore = 0, openedAfter = 0;
+            auto onUi = [&](auto fn, Qt::ConnectionType type) {
+                QMetaObject::invokeMethod(app.automation(), fn, type);
+            };
+            onUi([&] { openedBefore = app.ui().windows.openedCount(); }, Qt::BlockingQueuedConnection);
+            if (mouse) {
+                onUi(
+                    [&] {
+                        auto* screen = dynamic_cast<Dialog*>(app.ui().windows.top());
+                        QTest::mouseClick(screen->control(kAspirate), Qt::LeftButton);
+                    },
+                    Qt::QueuedConnection);
+            } else {
+                EXPECT_TRUE(ok(click(c, kAspirate)));
+            }
+            const QJsonObject box = topWindow(c);
+            EXPECT_EQ(box.value("class").toString(), "MessageBox") << mouse;
+            EXPECT_EQ(box.value("text").toString(), "Please enter an integer.") << mouse;
+            answer(c, "OK");
+            const QJsonObject after = topWindow(c);
+            onUi([&] { openedAfter = app.ui().windows.openedCount(); }, Qt::BlockingQueuedConnection);
+            EXPECT_EQ(after.value("dialog").toInt(), kTestRunDialog) << mouse;
+            EXPECT_EQ(after.value("focus").toInt(), kSampleSn) << mouse;
+            EXPECT_EQ(text(after, kPrompt), "Please aspirate distilled water!") << "nothing was aspirated";
+            EXPECT_EQ(openedAfter - openedBefore, 1u) << "one prompt, mouse " << mouse;
+        });
+    }
 }
 
 // A finished sample whose result cannot be kept: the screen says why and the run goes on.

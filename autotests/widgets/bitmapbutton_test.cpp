@@ -83,10 +83,10 @@ TEST(BitmapButton, ABlankCaptionPutsTheIconAtTheLeftAndNoCaptionCentresIt) {
 TEST(BitmapButton, AFlatButtonLightsOnlyWhileThePointerIsOverIt) {
     probe::Services s;
     Dialog d(kButtonTemplate, s.ui);
+    BitmapButton key(d, Key); // set up before the modal run, as screens do in their constructor
+    key.assignIcon(154, 32, 32);
+    key.setFlatLook(BitmapButton::Look::Flat, BitmapButton::Repaint::Yes);
     probe::runOpen(d, [&] {
-        BitmapButton key(d, Key);
-        key.assignIcon(154, 32, 32);
-        key.setFlatLook(BitmapButton::Look::Flat, BitmapButton::Repaint::Yes);
         OwnerDrawButton* b = key.button();
         const QPalette& pal = b->palette();
         const QPoint topEdge(b->width() / 2, 0);

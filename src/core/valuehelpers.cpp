@@ -38,15 +38,15 @@ std::string formatInteger(int value) {
 
 std::string formatFixed(double value, int decimals) {
     char buffer[512];
-    const auto result =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, std::clamp(decimals, 0, 17));
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed,
+                                      std::clamp(decimals, 0, 17));
     return result.ec == std::errc() ? std::string(buffer, result.ptr) : std::string();
 }
 
 std::string formatShortDecimal(float value) {
     char buffer[64];
-    const auto result =
-        std::to_chars(buffer, buffer + sizeof buffer, static_cast<double>(value), std::chars_format::general, 6);
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, static_cast<double>(value),
+                                      std::chars_format::general, 6);
     return std::string(buffer, result.ptr);
 }
 

@@ -2,9 +2,9 @@
 
 #include <QHeaderView>
 #include <QMouseEvent>
-#include <QTabBar>
 #include <QPainter>
 #include <QScrollBar>
+#include <QTabBar>
 
 bool OperatorInput::isInput(QEvent::Type type) {
     switch (type) {

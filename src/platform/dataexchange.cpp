@@ -72,8 +72,8 @@ void DataExchange::radio(int firstId, int& value) {
         auto* button = qobject_cast<QRadioButton*>(widget);
         if (!button)
             throw std::logic_error(std::string(m_dialog.dialogTemplate().className) + ": control " +
-                                   formatInteger(tpl->id) + " of the radio group at " + formatInteger(firstId) +
-                                   " is not a radio button");
+                                   formatInteger(tpl->id) + " of the radio group at " +
+                                   formatInteger(firstId) + " is not a radio button");
         if (m_direction == Exchange::Read) {
             if (button->isChecked())
                 index = position;

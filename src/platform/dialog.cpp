@@ -192,8 +192,8 @@ template <typename T> T* Dialog::typed(int id, const char* kind) const {
         throw std::logic_error(std::string(m_template.className) + ": no control " + formatInteger(id));
     T* typedControl = qobject_cast<T*>(w);
     if (!typedControl)
-        throw std::logic_error(std::string(m_template.className) + ": control " + formatInteger(id) + " is not " +
-                               kind);
+        throw std::logic_error(std::string(m_template.className) + ": control " + formatInteger(id) +
+                               " is not " + kind);
     return typedControl;
 }
 
@@ -394,8 +394,8 @@ void Dialog::paintEvent(QPaintEvent* event) {
         p.restore();
     }
     const bool captioned = m_template.frame == DialogFrame::Captioned;
-    paintWindowFrame(p, *this, captioned ? windowTitle() : QString(),
-                     width() - 10 - kCaptionHeight, m_template.frame != DialogFrame::FullScreen);
+    paintWindowFrame(p, *this, captioned ? windowTitle() : QString(), width() - 10 - kCaptionHeight,
+                     m_template.frame != DialogFrame::FullScreen);
 }
 
 void closeAllWindows(UiContext& ui) {

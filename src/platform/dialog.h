@@ -3,8 +3,8 @@
 #include "platform/dataexchange.h"
 #include "platform/dialogtemplate.h"
 #include "platform/messagebox.h"
-#include "platform/uicontext.h"
 #include "platform/timerservice.h"
+#include "platform/uicontext.h"
 #include "platform/windowregistry.h"
 
 #include <QDialog>

@@ -1,8 +1,8 @@
 #include "widgets/screenheader.h"
 
+#include "ids/common.h"
 #include "platform/clock.h"
 #include "platform/dialog.h"
-#include "ids/common.h"
 #include "widgets/aboutdlg.h"
 
 #include <cstdio>
