@@ -176,6 +176,16 @@ void Dialog::show(int id, bool on) {
         w->setVisible(on);
 }
 
+bool Dialog::isShown(int id) const {
+    QWidget* w = control(id);
+    return w && !w->isHidden();
+}
+
+bool Dialog::isEnabledControl(int id) const {
+    QWidget* w = control(id);
+    return w && w->isEnabled();
+}
+
 void Dialog::setChecked(int id, bool on) {
     if (auto* b = qobject_cast<QAbstractButton*>(control(id)))
         b->setChecked(on);

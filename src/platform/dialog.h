@@ -67,6 +67,8 @@ public:
     std::string text(int id) const;
     void enable(int id, bool on);
     void show(int id, bool on);
+    bool isShown(int id) const;          // false for an id the template does not have
+    bool isEnabledControl(int id) const; // false for an id the template does not have
     void setChecked(int id, bool on);
     bool isChecked(int id) const;
     ListView* list(int id) const;
