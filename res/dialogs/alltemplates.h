@@ -1,5 +1,6 @@
 #pragma once
 #include "dialogs/calibparam.h"
+#include "dialogs/print.h"
 #include "dialogs/qcparam.h"
 #include "dialogs/records.h"
 #include "dialogs/selecttest.h"
@@ -24,5 +25,6 @@ inline constexpr const DialogTemplate* kAllTemplates[] = {
     &kCalibRecordsTemplate, &kQcRecordsTemplate, &kRecordsMenuTemplate,
     // System setting and the maintenance panels.
     &kSystemSettingTemplate, &kItemValueTemplate, &kDataMaintenanceTemplate, &kInstrumentMaintenanceTemplate,
+    &kPrintPreviewTemplate, &kSavePdfTemplate,
 };
 // clang-format on

@@ -7,6 +7,7 @@
 #include "platform/messagebox.h"
 #include "platform/stdiofront.h"
 #include "print/printdocument.h"
+#include "print/reportactions.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -56,7 +57,8 @@ void AnalyzerApp::fillDefaults() {
     m_reactionChart = makeChart(ReactionKind);
     m_qcChart = makeChart(QcKind);
     m_calibrationChart = makeChart(CalibrationKind);
-    m_printDocument = std::make_unique<PrintDocument>();
+    m_reportHost = std::make_unique<ReportHost>(m_ui);
+    m_printDocument = std::make_unique<PrintDocument>(*m_reportHost);
 }
 
 bool AnalyzerApp::initInstance() {

@@ -17,6 +17,7 @@
 class AutomationEngine;
 class ChartContext;
 class PrintDocument;
+class ReportHost;
 class StdioFront;
 
 struct AppOptions {
@@ -43,6 +44,7 @@ public:
     ChartContext* qcChart() const { return m_qcChart.get(); }
     ChartContext* calibrationChart() const { return m_calibrationChart.get(); }
     PrintDocument* printDocument() const { return m_printDocument.get(); }
+    ReportHost* reportHost() const { return m_reportHost.get(); }
     AutomationEngine* automation() const { return m_automation.get(); }
 
     // Ends the program as Power Off would, without its prompts.
@@ -68,6 +70,7 @@ private:
     std::unique_ptr<ChartContext> m_reactionChart;
     std::unique_ptr<ChartContext> m_qcChart;
     std::unique_ptr<ChartContext> m_calibrationChart;
+    std::unique_ptr<ReportHost> m_reportHost;
     std::unique_ptr<PrintDocument> m_printDocument;
     std::unique_ptr<AutomationEngine> m_automation;
     std::unique_ptr<StdioFront> m_stdio;

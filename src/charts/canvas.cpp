@@ -57,3 +57,22 @@ void Canvas::drawText(const std::string& text, const Rect& rect, TextFormat form
     }
     renderText(text, rect, format);
 }
+
+void Canvas::drawDottedLine(int x1, int y1, int x2, int y2, Colour colour) {
+    const int minX = std::min(x1, x2);
+    const int maxX = std::max(x1, x2);
+    for (int i = minX; i < maxX; ++i) {
+        const int d = i - minX;
+        if (d % 5 < 3) {
+            setPixel(x1 + (x2 - x1) * d / (maxX - minX), y1 + (y2 - y1) * d / (maxX - minX), colour);
+        }
+    }
+    const int minY = std::min(y1, y2);
+    const int maxY = std::max(y1, y2);
+    for (int i = minY; i < maxY; ++i) {
+        const int d = i - minY;
+        if (d % 5 < 3) {
+            setPixel(x1 + (x2 - x1) * d / (maxY - minY), y1 + (y2 - y1) * d / (maxY - minY), colour);
+        }
+    }
+}

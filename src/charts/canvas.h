@@ -177,6 +177,10 @@ public:
     }
     void polyline(const std::vector<Point>& points);
     Point currentPosition() const { return m_position; }
+    // A dotted line in the colour, three pixels on and two off, walking first the horizontal
+    // then the vertical extent; the end point is never set. Pixel surfaces set the pixels one by
+    // one; surfaces that keep vectors (paper) draw it as one dashed line.
+    virtual void drawDottedLine(int x1, int y1, int x2, int y2, Colour colour);
 
     Pen selectPen(const Pen& pen);
     const Pen& pen() const { return m_pen; }

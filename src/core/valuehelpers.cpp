@@ -135,3 +135,33 @@ std::string blankMethodText(int code) {
 std::string sexText(int sex) {
     return sex == 1 ? "Female" : "Male";
 }
+
+std::string formatThreeDecimals(float value) {
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 3);
+    return std::string(buffer, result.ptr);
+}
+
+std::string formatLeftPadded(int value, int width) {
+    std::string text = formatInteger(value);
+    if (static_cast<int>(text.size()) < width) {
+        text.append(static_cast<std::size_t>(width) - text.size(), ' ');
+    }
+    return text;
+}
+
+std::string formatTwoDigits(int value) {
+    std::string text = formatInteger(value);
+    if (value >= 0 && value < 10) {
+        text.insert(text.begin(), '0');
+    }
+    return text;
+}
+
+std::string formatFixed(float value, int decimals) {
+    char buffer[64];
+    const int places = decimals < 0 ? 0 : (decimals > 9 ? 9 : decimals);
+    const auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, places);
+    return std::string(buffer, result.ptr);
+}

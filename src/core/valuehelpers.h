@@ -41,3 +41,15 @@ std::string blankMethodText(int code);
 
 // "Female" for 1, "Male" for any other value (not chosen included).
 std::string sexText(int sex);
+
+// The value as printf "%.3f" writes it.
+std::string formatThreeDecimals(float value);
+
+// The value as printf "%-*d" writes it: left-aligned, padded with blanks to width characters.
+std::string formatLeftPadded(int value, int width);
+
+// The value as printf "%02d" writes it.
+std::string formatTwoDigits(int value);
+
+// The value as printf "%.*f" writes it with the given number of decimals (0 ... 9).
+std::string formatFixed(float value, int decimals);

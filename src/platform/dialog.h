@@ -26,6 +26,7 @@ class TabControl;
 class DateTimePicker;
 class OwnerDrawButton;
 class ChartContext;
+class Canvas;
 
 // What a control tells its dialog.
 enum class Notify { Clicked, DoubleClicked, SelChange, KillFocus, Changed, Scroll };
@@ -114,6 +115,8 @@ public:
 
     // The chart a screen shows in the rectangle of placeholder id, if any.
     virtual const ChartContext* chartAt(int id) const;
+    // The printed page a screen shows (the print preview), if any.
+    virtual const Canvas* shownPage() const { return nullptr; }
 
     // Window
     QWidget* windowWidget() override { return this; }

@@ -1,5 +1,8 @@
 #pragma once
+#include <memory>
 #include <string>
+
+class PrintJob;
 
 // The default printer, found without a dialog. The automation interface may replace it with
 // no printer at all or with a printer that writes each document to a PDF file.
@@ -12,6 +15,9 @@ public:
     // Name of the default printer; empty when there is none.
     std::string defaultPrinterName() const;
     bool hasDefaultPrinter() const;
+    // The default printer ready for one document on A4 paper: the system's through Qt's
+    // print support, or the PDF file; null when there is none.
+    std::unique_ptr<PrintJob> openDefaultPrinter() const;
 
 private:
     Mode m_mode = Mode::System;

@@ -1,0 +1,335 @@
+#include "platform/pagesurface.h"
+
+#include "platform/imagecanvas.h"
+
+#include <QFontMetrics>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QString>
+
+#include <algorithm>
+
+namespace {
+
+QColor toQColor(Colour c) {
+    return QColor(redOf(c), greenOf(c), blueOf(c));
+}
+
+QRect toQRect(const Rect& r) {
+    return QRect(r.left, r.top, r.width(), r.height());
+}
+
+// The nearer of black and white.
+bool isDark(Colour c) {
+    const int r = redOf(c);
+    const int g = greenOf(c);
+    const int b = blueOf(c);
+    const int toBlack = r * r + g * g + b * b;
+    const int toWhite = (255 - r) * (255 - r) + (255 - g) * (255 - g) + (255 - b) * (255 - b);
+    return !(toWhite < toBlack);
+}
+
+int qtAlignment(TextFormat format) {
+    int flags = (format & TextHCentre) ? Qt::AlignHCenter : Qt::AlignLeft;
+    if (format & TextVCentre) {
+        flags |= Qt::AlignVCenter | Qt::TextSingleLine;
+    } else {
+        flags |= Qt::AlignTop;
+    }
+    if ((format & TextWordWrap) && !(format & TextVCentre)) {
+        flags |= Qt::TextWordWrap;
+    }
+    return flags;
+}
+
+Rect textRect(const QFontMetrics& metrics, const std::string& text, const Rect& rect, TextFormat format) {
+    int flags = Qt::AlignLeft | Qt::AlignTop;
+    if (format & TextVCentre) {
+        flags |= Qt::TextSingleLine;
+    } else if (format & TextWordWrap) {
+        flags |= Qt::TextWordWrap;
+    }
+    const QRect box = metrics.boundingRect(QRect(rect.left, rect.top, std::max(0, rect.width()), 1 << 20),
+                                           flags, QString::fromStdString(text));
+    return Rect{rect.left, rect.top, rect.left + box.width(), rect.top + box.height()};
+}
+
+} // namespace
+
+// MonoPage
+
+MonoPage::MonoPage(int width, int height, int pixelsPerInch)
+    : m_bits(std::max(0, width), std::max(0, height), QImage::Format_Mono), m_pixelsPerInch(pixelsPerInch) {
+    m_bits.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});
+    const int dotsPerMetre = static_cast<int>(pixelsPerInch / 0.0254 + 0.5);
+    m_bits.setDotsPerMeterX(dotsPerMetre);
+    m_bits.setDotsPerMeterY(dotsPerMetre);
+    m_bits.fill(1);
+    fontChanged();
+}
+
+Colour MonoPage::pixel(int x, int y) const {
+    if (x < 0 || y < 0 || x >= m_bits.width() || y >= m_bits.height()) {
+        return InvalidColour;
+    }
+    const uchar* row = m_bits.constScanLine(y);
+    return (row[x >> 3] & (0x80 >> (x & 7))) ? Black : White;
+}
+
+void MonoPage::fillSpan(int y, int x1, int x2, Colour colour) {
+    uchar* row = m_bits.scanLine(y);
+    const bool dark = isDark(colour);
+    int x = x1;
+    // Leading bits up to a byte boundary, whole bytes, trailing bits.
+    while (x < x2 && (x & 7)) {
+        dark ? row[x >> 3] |= static_cast<uchar>(0x80 >> (x & 7))
+             : row[x >> 3] &= static_cast<uchar>(~(0x80 >> (x & 7)));
+        ++x;
+    }
+    if (x2 - x >= 8) {
+        const int bytes = (x2 - x) / 8;
+        std::fill(row + (x >> 3), row + (x >> 3) + bytes, dark ? uchar(0xff) : uchar(0));
+        x += bytes * 8;
+    }
+    while (x < x2) {
+        dark ? row[x >> 3] |= static_cast<uchar>(0x80 >> (x & 7))
+             : row[x >> 3] &= static_cast<uchar>(~(0x80 >> (x & 7)));
+        ++x;
+    }
+}
+
+TextMetrics MonoPage::textMetrics() const {
+    return m_metrics;
+}
+
+Rect MonoPage::measureTextRect(const std::string& text, const Rect& rect, TextFormat format) const {
+    return textRect(QFontMetrics(m_font, const_cast<QImage*>(&m_bits)), text, rect, format);
+}
+
+std::unique_ptr<Canvas> MonoPage::createCompatible(int width, int height) const {
+    return std::make_unique<MonoPage>(width, height, m_pixelsPerInch);
+}
+
+void MonoPage::renderText(const std::string& text, const Rect& rect, TextFormat format) {
+    const Rect drawable = drawableArea();
+    const Rect clip = (format & TextNoClip) ? drawable : drawable.intersected(rect);
+    if (clip.isEmpty()) {
+        return;
+    }
+    if (textBackground() == OpaqueTextBackground) {
+        const Rect box = measureTextRect(text, rect, format).intersected(clip);
+        for (int y = box.top; y < box.bottom; ++y) {
+            fillSpan(y, box.left, box.right, backgroundColour());
+        }
+    }
+    // The text is drawn as a mask over the clipped area, then its covered pixels are set.
+    QImage mask(clip.width(), clip.height(), QImage::Format_ARGB32_Premultiplied);
+    mask.setDotsPerMeterX(m_bits.dotsPerMeterX());
+    mask.setDotsPerMeterY(m_bits.dotsPerMeterY());
+    mask.fill(Qt::transparent);
+    {
+        QPainter painter(&mask);
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.setRenderHint(QPainter::TextAntialiasing, false);
+        painter.setFont(m_font);
+        painter.setPen(Qt::black);
+        painter.translate(-clip.left, -clip.top);
+        painter.drawText(toQRect(rect), qtAlignment(format), QString::fromStdString(text));
+    }
+    const Colour ink = textColour();
+    for (int y = 0; y < mask.height(); ++y) {
+        const QRgb* row = reinterpret_cast<const QRgb*>(mask.constScanLine(y));
+        for (int x = 0; x < mask.width(); ++x) {
+            if (qAlpha(row[x]) >= 128) {
+                fillSpan(clip.top + y, clip.left + x, clip.left + x + 1, ink);
+            }
+        }
+    }
+}
+
+void MonoPage::fontChanged() {
+    m_font = qtFontFor(font(), &m_bits);
+    const QFontMetrics metrics(m_font, &m_bits);
+    m_metrics = TextMetrics{metrics.averageCharWidth(), metrics.height()};
+}
+
+// PaperCanvas
+
+PaperCanvas::PaperCanvas(QPainter& painter)
+    : m_painter(painter), m_width(painter.device() ? painter.device()->width() : 0),
+      m_height(painter.device() ? painter.device()->height() : 0),
+      m_pixelsPerInchX(painter.device() ? painter.device()->logicalDpiX() : 96),
+      m_pixelsPerInchY(painter.device() ? painter.device()->logicalDpiY() : 96) {
+    m_painter.setRenderHint(QPainter::Antialiasing, false);
+    m_font = qtFontFor(font(), m_painter.device());
+}
+
+void PaperCanvas::applyClip() {
+    if (clipRect()) {
+        m_painter.setClipRect(toQRect(*clipRect()));
+    } else {
+        m_painter.setClipping(false);
+    }
+}
+
+void PaperCanvas::setPixel(int x, int y, Colour colour) {
+    fillRect(Rect{x, y, x + 1, y + 1}, colour);
+}
+
+void PaperCanvas::fillRect(const Rect& rect, Colour colour) {
+    if (rect.isEmpty()) {
+        return;
+    }
+    applyClip();
+    m_painter.fillRect(toQRect(rect), toQColor(colour));
+}
+
+void PaperCanvas::drawRectangle(const Rect& rect) {
+    const Rect r{std::min(rect.left, rect.right), std::min(rect.top, rect.bottom),
+                 std::max(rect.left, rect.right), std::max(rect.top, rect.bottom)};
+    if (r.isEmpty()) {
+        return;
+    }
+    applyClip();
+    Rect inside = r;
+    if (pen().style == NullPen) {
+        inside.right -= 1;
+        inside.bottom -= 1;
+    } else {
+        // The outline lies inside the rectangle, as one stroked path.
+        const int t = std::max(1, pen().width);
+        QPen outline(toQColor(pen().colour));
+        outline.setWidth(t);
+        outline.setJoinStyle(Qt::MiterJoin);
+        m_painter.setPen(outline);
+        m_painter.setBrush(Qt::NoBrush);
+        const qreal half = t / 2.0;
+        m_painter.drawRect(QRectF(r.left + half, r.top + half, r.width() - t, r.height() - t));
+        inside = Rect{r.left + t, r.top + t, r.right - t, r.bottom - t};
+    }
+    if (brush().style == SolidBrush && !inside.isEmpty()) {
+        m_painter.fillRect(toQRect(inside), toQColor(brush().colour));
+    }
+}
+
+void PaperCanvas::drawSegment(int x1, int y1, int x2, int y2) {
+    if (pen().style == NullPen) {
+        return;
+    }
+    applyClip();
+    QPen line(toQColor(pen().colour));
+    line.setWidth(std::max(1, pen().width));
+    line.setCapStyle(Qt::FlatCap);
+    m_painter.setPen(line);
+    // Pixel centres, so that a line covers the same pixels as on a page in memory.
+    m_painter.drawLine(QPointF(x1 + 0.5, y1 + 0.5), QPointF(x2 + 0.5, y2 + 0.5));
+}
+
+void PaperCanvas::drawDottedLine(int x1, int y1, int x2, int y2, Colour colour) {
+    if (x1 == x2 && y1 == y2) {
+        return;
+    }
+    applyClip();
+    QPen dots(toQColor(colour));
+    dots.setWidth(1);
+    dots.setCapStyle(Qt::FlatCap);
+    dots.setDashPattern({3, 2});
+    m_painter.setPen(dots);
+    m_painter.drawLine(QPointF(x1 + 0.5, y1 + 0.5), QPointF(x2 + 0.5, y2 + 0.5));
+}
+
+TextMetrics PaperCanvas::textMetrics() const {
+    const QFontMetrics metrics(m_font, m_painter.device());
+    return TextMetrics{metrics.averageCharWidth(), metrics.height()};
+}
+
+Rect PaperCanvas::measureTextRect(const std::string& text, const Rect& rect, TextFormat format) const {
+    return textRect(QFontMetrics(m_font, m_painter.device()), text, rect, format);
+}
+
+void PaperCanvas::copyArea(const Canvas& source, const Rect& sourceArea, int dstX, int dstY) {
+    const Rect src = sourceArea.intersected(Rect{0, 0, source.width(), source.height()});
+    if (src.isEmpty()) {
+        return;
+    }
+    // Pixel sources become one image.
+    QImage image(src.width(), src.height(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    for (int y = src.top; y < src.bottom; ++y) {
+        for (int x = src.left; x < src.right; ++x) {
+            const Colour c = source.pixel(x, y);
+            if (c != InvalidColour) {
+                image.setPixel(x - src.left, y - src.top, qRgb(redOf(c), greenOf(c), blueOf(c)));
+            }
+        }
+    }
+    applyClip();
+    m_painter.drawImage(QPoint(dstX + src.left - sourceArea.left, dstY + src.top - sourceArea.top), image);
+}
+
+std::unique_ptr<Canvas> PaperCanvas::createCompatible(int width, int height) const {
+    return std::make_unique<ImageCanvas>(width, height, PixelFormat::Rgb32, m_pixelsPerInchX);
+}
+
+void PaperCanvas::renderText(const std::string& text, const Rect& rect, TextFormat format) {
+    Rect clip = (format & TextNoClip) ? Rect{0, 0, m_width, m_height} : rect;
+    if (clipRect()) {
+        clip = clip.intersected(*clipRect());
+    }
+    if (clip.isEmpty()) {
+        return;
+    }
+    m_painter.setClipRect(toQRect(clip));
+    m_painter.setFont(m_font);
+    m_painter.setPen(toQColor(textColour()));
+    if (textBackground() == OpaqueTextBackground) {
+        m_painter.setBackgroundMode(Qt::OpaqueMode);
+        m_painter.setBackground(toQColor(backgroundColour()));
+    } else {
+        m_painter.setBackgroundMode(Qt::TransparentMode);
+    }
+    m_painter.drawText(toQRect(rect), qtAlignment(format), QString::fromStdString(text));
+}
+
+void PaperCanvas::fontChanged() {
+    m_font = qtFontFor(font(), m_painter.device());
+}
+
+bool writePagePdf(const MonoPage& page, const std::string& path) {
+    QPdfWriter writer(QString::fromStdString(path));
+    const int dpi = page.pixelsPerInchX() > 0 ? page.pixelsPerInchX() : 96;
+    writer.setResolution(dpi);
+    writer.setCreator(QStringLiteral("Quorin"));
+    const QSizeF points(page.width() * 72.0 / dpi, page.height() * 72.0 / dpi);
+    if (!writer.setPageLayout(
+            QPageLayout(QPageSize(points, QPageSize::Point, QString(), QPageSize::ExactMatch),
+                        QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)))) {
+        return false;
+    }
+    QPainter painter;
+    if (!painter.begin(&writer)) {
+        return false;
+    }
+    painter.drawImage(QPoint(0, 0), page.bits());
+    return painter.end();
+}
+
+QImage pageImage(const Canvas& page) {
+    if (const auto* mono = dynamic_cast<const MonoPage*>(&page)) {
+        return mono->bits().convertToFormat(QImage::Format_RGB32);
+    }
+    if (const auto* image = dynamic_cast<const ImageCanvas*>(&page)) {
+        return image->image();
+    }
+    QImage image(std::max(0, page.width()), std::max(0, page.height()), QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const Colour c = page.pixel(x, y);
+            image.setPixel(x, y,
+                           c == InvalidColour ? qRgb(255, 255, 255) : qRgb(redOf(c), greenOf(c), blueOf(c)));
+        }
+    }
+    return image;
+}

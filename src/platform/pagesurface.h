@@ -1,0 +1,89 @@
+#pragma once
+#include "charts/rastercanvas.h"
+
+#include <QFont>
+#include <QImage>
+
+class QPainter;
+class QPaintDevice;
+
+// A black-and-white page held one bit a pixel: every colour drawn on it is reduced to the
+// nearer of black and white, and texts are drawn without antialiasing, as a strip printer
+// prints them. Fonts as on ImageCanvas ("Tahoma" and "System" drawn in DejaVu Sans).
+class MonoPage : public RasterCanvas {
+public:
+    // A page of the given size (negative sizes count as 0), every pixel black.
+    MonoPage(int width, int height, int pixelsPerInch = 96);
+
+    int width() const override { return m_bits.width(); }
+    int height() const override { return m_bits.height(); }
+    int pixelsPerInchX() const override { return m_pixelsPerInch; }
+    int pixelsPerInchY() const override { return m_pixelsPerInch; }
+
+    Colour pixel(int x, int y) const override;
+    TextMetrics textMetrics() const override;
+    Rect measureTextRect(const std::string& text, const Rect& rect, TextFormat format) const override;
+    std::unique_ptr<Canvas> createCompatible(int width, int height) const override;
+
+    // The page itself: a QImage::Format_Mono image (bit 1 black), sharing the page's bits.
+    const QImage& bits() const { return m_bits; }
+    // Bytes the page's pixels take.
+    qsizetype storedBytes() const { return m_bits.sizeInBytes(); }
+
+protected:
+    void fillSpan(int y, int x1, int x2, Colour colour) override;
+    void renderText(const std::string& text, const Rect& rect, TextFormat format) override;
+    void fontChanged() override;
+
+private:
+    QImage m_bits;
+    int m_pixelsPerInch;
+    QFont m_font;
+    TextMetrics m_metrics;
+};
+
+// A surface over a painter on a printer or PDF page that keeps vectors: lines are drawn as
+// lines, dotted lines as one dashed line each, rectangles as rectangles and texts as texts (a
+// PDF keeps them searchable). Its pixels cannot be read back.
+class PaperCanvas : public Canvas {
+public:
+    explicit PaperCanvas(QPainter& painter);
+
+    int width() const override { return m_width; }
+    int height() const override { return m_height; }
+    int pixelsPerInchX() const override { return m_pixelsPerInchX; }
+    int pixelsPerInchY() const override { return m_pixelsPerInchY; }
+
+    void setPixel(int x, int y, Colour colour) override;
+    Colour pixel(int, int) const override { return InvalidColour; }
+    void fillRect(const Rect& rect, Colour colour) override;
+    void drawRectangle(const Rect& rect) override;
+    void drawDottedLine(int x1, int y1, int x2, int y2, Colour colour) override;
+    TextMetrics textMetrics() const override;
+    Rect measureTextRect(const std::string& text, const Rect& rect, TextFormat format) const override;
+    void copyArea(const Canvas& source, const Rect& sourceArea, int dstX, int dstY) override;
+    std::unique_ptr<Canvas> createCompatible(int width, int height) const override;
+
+protected:
+    void drawSegment(int x1, int y1, int x2, int y2) override;
+    void renderText(const std::string& text, const Rect& rect, TextFormat format) override;
+    void fontChanged() override;
+
+private:
+    // Sets the painter's clip to the surface's clip rectangle (or none).
+    void applyClip();
+
+    QPainter& m_painter;
+    int m_width;
+    int m_height;
+    int m_pixelsPerInchX;
+    int m_pixelsPerInchY;
+    QFont m_font;
+};
+
+// Writes the page as a one-page PDF of the page's own size (a pixel taking 1/96 inch at 96
+// pixels per inch); false when the file cannot be written.
+bool writePagePdf(const MonoPage& page, const std::string& path);
+
+// The page's pixels as an image, whatever kind of surface holds them.
+QImage pageImage(const Canvas& page);

@@ -1,0 +1,53 @@
+#pragma once
+#include "platform/dialog.h"
+
+class PageCanvas;
+
+// Shows one finished page on a grey view, framed by a thin line with a drop shadow, with
+// scroll bars when the page is larger than the view. Ends with IDOK ("Next Page") or
+// IDCANCEL ("Exit Preview"); "Save PDF..." writes the page as shown to a PDF file. The page
+// is not changed.
+class PrintPreviewDlg : public Dialog {
+    Q_OBJECT
+public:
+    PrintPreviewDlg(UiContext& ui, const PageCanvas& page);
+
+    const Canvas* shownPage() const override;
+
+    // Where the layout put the page and the view, in client pixels.
+    int pageLeft() const { return m_pageLeft; }
+    int pageTop() const { return m_pageTop; }
+    QRect viewArea() const { return m_viewArea; }
+
+protected:
+    void onInitDialog() override;
+    void onPaint(QPainter& painter, const QRect& dirty) override;
+
+private:
+    void layOut();
+    void scrolled();
+    void savePdf();
+
+    const PageCanvas& m_page;
+    int m_pageWidth;
+    int m_pageHeight;
+    int m_pageLeft = 0;
+    int m_pageTop = 0;
+    QRect m_viewArea;
+};
+
+// Asks for a file name and writes the page to it as a one-page PDF at the page's own size;
+// tells the operator when the file cannot be written.
+class SavePdfDlg : public Dialog {
+    Q_OBJECT
+public:
+    SavePdfDlg(UiContext& ui, std::string fileName);
+    const std::string& fileName() const { return m_fileName; }
+
+protected:
+    void exchange(DataExchange& dx) override;
+    void onOK() override;
+
+private:
+    std::string m_fileName;
+};

@@ -1,0 +1,61 @@
+#include "print/reportactions.h"
+
+#include "app/analyzerapp.h"
+#include "platform/clock.h"
+#include "platform/messagebox.h"
+#include "platform/pagesurface.h"
+#include "platform/printer.h"
+#include "print/printdocument.h"
+#include "print/printpreviewdlg.h"
+
+std::unique_ptr<Canvas> ReportHost::createPageSurface(int width, int height) {
+    return std::make_unique<MonoPage>(width, height, ScreenPixelsPerInch);
+}
+
+int ReportHost::runPreview(PageCanvas& page) {
+    PrintPreviewDlg preview(m_ui, page);
+    return preview.doModal() == IDOK ? 1 : 0;
+}
+
+std::unique_ptr<PrintJob> ReportHost::openDefaultPrinter() {
+    return m_ui.printer.openDefaultPrinter();
+}
+
+void ReportHost::showMessage(const std::string& text) {
+    showMessageBox(m_ui, text, MessageBoxDlg::Buttons::Ok);
+}
+
+std::int64_t ReportHost::now() const {
+    return m_ui.clock.nowSeconds();
+}
+
+namespace {
+
+bool internalPrinter(AnalyzerApp& app) {
+    return app.state().settings.printerKind == 0;
+}
+
+} // namespace
+
+void previewTestReport(AnalyzerApp& app, const SampleRecord& sample) {
+    if (internalPrinter(app)) {
+        app.printDocument()->printTestReport(app.state().settings.hospitalName, sample, 1);
+        return;
+    }
+    ExternalReport report(*app.reportHost(), app.state());
+    report.setPreview(1);
+    report.beginJob(0);
+    report.printTestReport(sample, sample.resultCount);
+}
+
+void previewTestParameterReport(AnalyzerApp& app, const TestDefinition& test) {
+    if (internalPrinter(app)) {
+        app.printDocument()->printTestParameterReport(test, 1);
+        return;
+    }
+    ExternalReport report(*app.reportHost(), app.state());
+    report.setPreview(1);
+    report.beginJob(4);
+    report.printTestParameterReport(test);
+    report.finishJob();
+}
