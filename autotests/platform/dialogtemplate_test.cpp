@@ -233,6 +233,10 @@ const std::vector<Uses>& screenUses() {
           instrmaint::Absorbance, instrmaint::Edit, instrmaint::Save, instrmaint::Cancel, instrmaint::Admin,
           idc::Ok, idc::Cancel},
          {{instrmaint::Wavelength, ControlKind::ComboList}, {instrmaint::Key, ControlKind::OwnerButton}}},
+        {&kPrintPreviewTemplate,
+         {preview::NextPage, preview::ExitPreview, preview::SavePdf, preview::ViewArea},
+         {{preview::VScroll, ControlKind::VScrollBar}, {preview::HScroll, ControlKind::HScrollBar}}},
+        {&kSavePdfTemplate, {idc::Ok, idc::Cancel}, {{savepdf::FileName, ControlKind::Edit}}},
     };
     return uses;
 }

@@ -7,6 +7,7 @@
 #include "platform/messagebox.h"
 #include "platform/stdiofront.h"
 #include "print/printdocument.h"
+#include "print/printrequests.h"
 #include "print/reportactions.h"
 
 #include <QGuiApplication>
@@ -35,6 +36,7 @@ AnalyzerApp::AnalyzerApp(const AppOptions& options)
     }
     if (options.automation != AppOptions::Front::None) {
         m_automation = std::make_unique<AutomationEngine>(m_ui);
+        addPrintRequests(*m_automation);
         m_automation->setQuitHandler([this] { quitWithoutPrompts(); });
         if (options.automation == AppOptions::Front::Stdio)
             m_stdio = std::make_unique<StdioFront>(*m_automation);
