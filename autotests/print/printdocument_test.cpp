@@ -5,6 +5,8 @@
 #include "core/testdefinition.h"
 #include "core/testtable.h"
 #include "print/reportfixture.h"
+#include "records/calibrationrecord.h"
+#include "records/qcrecord.h"
 
 #include <gtest/gtest.h>
 
@@ -171,4 +173,71 @@ TEST_F(StripFixture, KineticsParameterReportEndsAtTheLineError) {
     EXPECT_EQ(log.texts.back().text, "Line Error: 15.0%");
     EXPECT_EQ(log.texts.back().rect.top, 480);
     EXPECT_EQ(findText(log, "Cali Parameter"), nullptr);
+}
+
+TEST_F(StripFixture, CalibrationReport) {
+    const std::optional<CalibrationRecord> chol = builtInCalibration("CHOL", localTime(2026, 1, 5));
+    ASSERT_TRUE(chol);
+    document.printCalibrationReport(*chol, 1);
+    const DrawLog& log = shown();
+    EXPECT_EQ(services.previews[0].height, 390);
+    const std::vector<Placed> expected{
+        {"Calibration Records", 192 - (19 + 2) * 13 / 2, 0},
+        {"Date: 01-05-2026", 0, 60},
+        {"Project Name: CHOL", 0, 90},
+        {"Factor: 40.0", 0, 120},
+        {"Calibration Method: Linear", 0, 150},
+        {Dashes64, 0, 180},
+        {"Index     Abs      Conc.", 0, 195},
+        {Dashes64, 0, 210},
+        {" 1", 0, 240},
+        {"0.050", 96, 240},
+        {"2.0", 216, 240},
+        {Dashes64, 0, 270},
+    };
+    EXPECT_EQ(placed(log), expected);
+}
+
+TEST_F(StripFixture, QcReportFillsTwoColumnsNewestFirst) {
+    std::vector<QcRecord> records(20);
+    for (int k = 0; k < 20; ++k) {
+        QcRecordEntry& e = records[static_cast<std::size_t>(k)].entries[1];
+        e.batchNo = "A2";
+        e.result = 100.0f + static_cast<float>(k);
+        e.date = localTime(2026, 1, 1 + k);
+    }
+    TestDefinition test;
+    test.name = "CHOL";
+    test.primaryWavelength = "505";
+    document.printQcReport("ignored", records[0].entries[1].date, records[4].entries[1].date,
+                           std::span(records).first(5), 5, test, 1, 102.0f, 1.5f, "Result: under control", 1);
+    const DrawLog& log = shown();
+    EXPECT_EQ(services.previews.back().height, 450 + 30 * 3);
+    const std::vector<Placed> expected{
+        {"QC Records", 192 - (10 + 2) * 13 / 2, 0},
+        {"Date: 01-01-2026--01-05-2026", 0, 60},
+        {"Test Name: CHOL", 0, 90},
+        {"Main Wavelength: 505", 0, 120},
+        {"QC Material:  2", 0, 150},
+        {"Batch No.:     A2", 0, 180},
+        {"Result: under control", 0, 210},
+        {Dashes64, 0, 240},
+        {"Date     Result       Date   Result", 0, 255},
+        {Dashes64, 0, 270},
+        {"01-05   104.0", 0, 300},
+        {"01-04   103.0", 0, 330},
+        {"01-03   102.0", 0, 360},
+        {"01-02   101.0", 180, 300},
+        {"01-01   100.0", 180, 330},
+        {"Avg: 102.000", 0, 420},
+        {"SD: 1.500   CV: 1.471%", 0, 450},
+    };
+    EXPECT_EQ(placed(log), expected);
+
+    document.printQcReport("", 0, 0, records, 20, test, 0, 0.0f, 0.0f, "", 1);
+    EXPECT_EQ(services.previews.back().height, 750);
+    EXPECT_NE(findText(shown(), "SD: 0.000   CV: 99999.999%"), nullptr);
+
+    document.printQcReport("", 0, 0, records, 1, test, 0, 1.0f, 0.0f, "", 1);
+    EXPECT_EQ(findPrefix(shown(), "01-01")->rect.left, 0) << "one record stands alone on the left";
 }

@@ -1,10 +1,13 @@
 #include "print/externalreport.h"
 
 #include "charts/chartcontext.h"
+#include "charts/paperchart.h"
 #include "core/appstate.h"
 #include "core/samplerecord.h"
 #include "core/testdefinition.h"
 #include "core/valuehelpers.h"
+#include "records/calibrationrecord.h"
+#include "records/qcrecord.h"
 
 #include <algorithm>
 #include <ctime>
@@ -298,5 +301,133 @@ void ExternalReport::printTestParameterReport(const TestDefinition& test) {
             }
         }
     }
+    endPage();
+}
+
+void ExternalReport::printQcReport(const std::string& /*hospitalName*/, std::int64_t fromDate,
+                                   std::int64_t toDate, std::span<const QcRecord> records, int recordCount,
+                                   const TestDefinition& test, int material, float mean, float sd,
+                                   const std::string& judgement) {
+    const int n = recordCount;
+    if (n < 1 || n > 60 || n > static_cast<int>(records.size()) || material < 0 ||
+        material >= QcRecord::MaterialCount) {
+        return;
+    }
+    if (!startPage()) {
+        return;
+    }
+    const auto m = static_cast<std::size_t>(material);
+    auto y = [this] { return static_cast<float>(m_lineY); };
+    title(m_state.settings.hospitalName + " QC Report", 20);
+    m_lineY += 20;
+    textAt(31, y(), "Test:" + test.name, LeftTop);
+    textAt(100, y(), "QC Material:" + formatInteger(material + 1), LeftTop);
+    textAt(160, y(), "Mean Value:" + formatThreeDecimals(records[0].entries[m].meanValue), LeftTop);
+    m_lineY += 6;
+    textAt(31, y(), "Time:" + pageDate(fromDate) + " To: " + pageDate(toDate), LeftTop);
+    m_lineY += 16;
+    textAt(31, y(), "QC Curve", LeftTop);
+    m_lineY += 6;
+
+    ChartContext chart;
+    chart.kind = QcKind;
+    chart.ClearPoints();
+    chart.SetPlotRect(
+        Rect{static_cast<int>(25.7f * m_pixelsPerMmX), static_cast<int>((y() - 10) * m_pixelsPerMmY),
+             static_cast<int>(200 * m_pixelsPerMmX), static_cast<int>((y() + 80) * m_pixelsPerMmY)});
+    chart.startDate = records[0].entries[m].date;
+    chart.endDate = records[static_cast<std::size_t>(n - 1)].entries[m].date;
+    chart.sd = sd;
+    chart.mean = mean;
+    chart.caption = judgement;
+    for (int k = 0; k < n; ++k) {
+        const QcRecordEntry& entry = records[static_cast<std::size_t>(k)].entries[m];
+        chart.AddQcPoint(static_cast<std::int32_t>(entry.date), entry.result);
+    }
+    PrintQcChart(chart, *m_drawing, m_pixelsPerMmX, m_pixelsPerMmY);
+    m_lineY += 86;
+
+    textAt(31, y(), "QC Data", LeftTop);
+    textAt(81, y(), "Units:" + test.unit, LeftTop);
+    m_lineY += 6;
+    lineAt(28, y(), 185, y());
+    m_lineY += 1;
+    const int columns = n >= 46 ? 4 : 3;
+    const int gap = n >= 46 ? 18 : 20;
+    const int width = 160 / columns;
+    for (int c = 0; c < columns; ++c) {
+        textAt(static_cast<float>((width - gap) / 2 + 31 + c * width), y(), "Date", CentreTop);
+        textAt(static_cast<float>((width + gap) / 2 + 31 + c * width), y(), "Result", CentreTop);
+    }
+    m_lineY += 5;
+    lineAt(28, y(), 185, y());
+    m_lineY += 2;
+    const int rows = (n + columns - 1) / columns;
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < columns; ++c) {
+            const int k = n - 1 - r - c * rows;
+            if (k < 0 || k >= n) {
+                continue;
+            }
+            const QcRecordEntry& entry = records[static_cast<std::size_t>(k)].entries[m];
+            textAt(static_cast<float>((width - gap) / 2 + 31 + c * width), y(), pageDate(entry.date),
+                   CentreTop);
+            textAt(static_cast<float>((width + gap) / 2 + 31 + c * width), y(),
+                   formatOneDecimal(entry.result), CentreTop);
+        }
+        m_lineY += 6;
+    }
+    lineAt(28, y(), 185, y());
+    m_lineY += 2;
+    endPage();
+}
+
+void ExternalReport::printCalibrationReport(const CalibrationRecord& record) {
+    if (!startPage()) {
+        return;
+    }
+    const int count = std::clamp(record.standardCount, 0, CalibrationRecord::MaxStandards);
+    auto y = [this] { return static_cast<float>(m_lineY); };
+    title(m_state.settings.hospitalName + " Calibration Report", 26);
+    m_lineY += 20;
+    textAt(31, y(), "Test:" + record.testName, LeftTop);
+    textAt(100, y(), "No. of Standard:" + formatInteger(record.standardCount), LeftTop);
+    m_lineY += 6;
+    textAt(31, y(), "Repeat Times:" + formatInteger(record.repeatTimes), LeftTop);
+    textAt(100, y(), calibrationMethodLine(record.calibrationMethod), LeftTop);
+    m_lineY += 6;
+    textAt(31, y(), "Calibration date:" + pageDate(record.calibrationDate), LeftTop);
+    m_lineY += 16;
+    textAt(31, y(), "Standard Curve", LeftTop);
+    m_lineY += 6;
+
+    ChartContext chart;
+    chart.kind = CalibrationKind;
+    chart.ConfigureScreenStyle();
+    fillCalibrationCurve(chart, record);
+    chart.SetPlotRect(
+        Rect{static_cast<int>(30.7f * m_pixelsPerMmX), static_cast<int>((y() + 5) * m_pixelsPerMmY),
+             static_cast<int>(180 * m_pixelsPerMmX), static_cast<int>((y() + 70) * m_pixelsPerMmY)});
+    PrintCalibrationCurve(chart, *m_drawing, m_pixelsPerMmX, m_pixelsPerMmY);
+    m_lineY += 96;
+
+    textAt(31, y(), "Calibration Data", LeftTop);
+    m_lineY += 6;
+    lineAt(28, y(), 185, y());
+    m_lineY += 2;
+    textAt(70, y(), "Conc.", CentreTop);
+    textAt(130, y(), "Abs", CentreTop);
+    m_lineY += 6;
+    lineAt(28, y(), 185, y());
+    m_lineY += 2;
+    for (int i = 0; i < count; ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        textAt(70, y(), formatThreeDecimals(record.standardConcentrations[k]), CentreTop);
+        textAt(130, y(), formatThreeDecimals(record.standardAbsorbances[k]), CentreTop);
+        m_lineY += 6;
+    }
+    m_lineY += std::max(20, 6 * record.standardCount + 2);
+    lineAt(28, y(), 185, y());
+    m_lineY += 2;
     endPage();
 }

@@ -4,9 +4,12 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 
 struct AppState;
+struct CalibrationRecord;
+struct QcRecord;
 struct SampleRecord;
 struct TestDefinition;
 
@@ -53,6 +56,14 @@ public:
     int printTestReport(const SampleRecord& sample, int resultCount);
     // The parameters of a test.
     void printTestParameterReport(const TestDefinition& test);
+    // The QC report of one material (0 ... 2) with its chart and its table, newest record first;
+    // nothing at all without records or with more than 60. The title takes the settings'
+    // hospital name, not the one given.
+    void printQcReport(const std::string& hospitalName, std::int64_t fromDate, std::int64_t toDate,
+                       std::span<const QcRecord> records, int recordCount, const TestDefinition& test,
+                       int material, float mean, float sd, const std::string& judgement);
+    // The calibration report of a test with its standard curve and its table of standards.
+    void printCalibrationReport(const CalibrationRecord& record);
 
     PageCanvas& canvas() { return m_canvas; }
     int printerReady() const { return m_printerReady; }

@@ -4,11 +4,16 @@
 #include "core/samplerecord.h"
 #include "core/testdefinition.h"
 #include "core/valuehelpers.h"
+#include "records/calibrationrecord.h"
+#include "records/qcrecord.h"
+
+#include <algorithm>
 
 namespace {
 
 constexpr int Centre = PrintDocument::StripWidth / 2;
 const std::string TestSeparator(61, '-');
+const std::string RecordSeparator(64, '-');
 
 // Month, day and four-digit year of a time, each as "%02d", joined by hyphens.
 std::string stripDate(std::int64_t seconds) {
@@ -110,5 +115,71 @@ void PrintDocument::printTestParameterReport(const TestDefinition& test, int pre
                        LeftTop);
         }
     }
+    c.showPreview(previewFlag);
+}
+
+void PrintDocument::printCalibrationReport(const CalibrationRecord& record, int previewFlag) {
+    const int count = std::clamp(record.standardCount, 0, CalibrationRecord::MaxStandards);
+    startPage(360 + 30 * record.standardCount);
+    PageCanvas& c = m_canvas;
+    c.drawText(Centre, 0, "Calibration Records", CentreTop);
+    c.drawText(0, 60, "Date: " + stripDate(record.calibrationDate), LeftTop);
+    c.drawText(0, 90, "Project Name: " + record.testName, LeftTop);
+    c.drawText(0, 120, "Factor: " + calibrationFactorText(record), LeftTop);
+    c.drawText(0, 150,
+               record.calibrationMethod != 0 ? "Calibration Method: Non-linear"
+                                             : "Calibration Method: Linear",
+               LeftTop);
+    c.drawText(0, 180, RecordSeparator, LeftTop);
+    c.drawText(0, 195, "Index     Abs      Conc.", LeftTop);
+    c.drawText(0, 210, RecordSeparator, LeftTop);
+    for (int i = 0; i < count; ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        const int y = 240 + 30 * i;
+        c.drawText(0, y, " " + formatInteger(i + 1), LeftTop);
+        c.drawText(96, y, formatThreeDecimals(record.standardAbsorbances[k]), LeftTop);
+        c.drawText(216, y, formatOneDecimal(record.standardConcentrations[k]), LeftTop);
+    }
+    c.drawText(0, 240 + 30 * count, RecordSeparator, LeftTop);
+    c.showPreview(previewFlag);
+}
+
+void PrintDocument::printQcReport(const std::string& /*hospitalName*/, std::int64_t fromDate,
+                                  std::int64_t toDate, std::span<const QcRecord> records, int recordCount,
+                                  const TestDefinition& test, int material, float mean, float sd,
+                                  const std::string& judgement, int previewFlag) {
+    const int n = std::clamp(recordCount, 0, static_cast<int>(records.size()));
+    const auto m = static_cast<std::size_t>(std::clamp(material, 0, QcRecord::MaterialCount - 1));
+    const int h = (n + 1) / 2;
+    startPage(450 + 30 * h);
+    PageCanvas& c = m_canvas;
+    c.drawText(Centre, 0, "QC Records", CentreTop);
+    c.drawText(0, 60, "Date: " + stripDate(fromDate) + "--" + stripDate(toDate), LeftTop);
+    c.drawText(0, 90, "Test Name: " + test.name, LeftTop);
+    c.drawText(0, 120, "Main Wavelength: " + test.primaryWavelength, LeftTop);
+    c.drawText(0, 150, "QC Material:  " + formatInteger(static_cast<int>(m) + 1), LeftTop);
+    c.drawText(0, 180, "Batch No.:     " + (n > 0 ? records[0].entries[m].batchNo : std::string()), LeftTop);
+    c.drawText(0, 210, judgement, LeftTop);
+    c.drawText(0, 240, RecordSeparator, LeftTop);
+    c.drawText(0, 255, "Date     Result       Date   Result", LeftTop);
+    c.drawText(0, 270, RecordSeparator, LeftTop);
+    auto entryText = [&](int index) {
+        const QcRecordEntry& entry = records[static_cast<std::size_t>(index)].entries[m];
+        const CalendarDate d = localDate(entry.date);
+        return formatTwoDigits(d.month) + "-" + formatTwoDigits(d.day) + "   " +
+               formatOneDecimal(entry.result);
+    };
+    // The newest records fill the left column from the top, the older ones the right.
+    for (int j = 0; j < h; ++j) {
+        c.drawText(0, 300 + 30 * j, entryText(n - 1 - j), LeftTop);
+    }
+    for (int j = 0; j < n - h; ++j) {
+        c.drawText(180, 300 + 30 * j, entryText(n - h - 1 - j), LeftTop);
+    }
+    // Without a mean to divide by, the CV is written as 99999.999.
+    const std::string cv =
+        (mean > 0.000001f || mean < -0.000001f) ? formatThreeDecimals(sd / mean * 100.0f) : "99999.999";
+    c.drawText(0, 330 + 30 * h, "Avg: " + formatThreeDecimals(mean), LeftTop);
+    c.drawText(0, 360 + 30 * h, "SD: " + formatThreeDecimals(sd) + "   CV: " + cv + "%", LeftTop);
     c.showPreview(previewFlag);
 }

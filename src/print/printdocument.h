@@ -1,8 +1,12 @@
 #pragma once
 #include "print/pagecanvas.h"
 
+#include <cstdint>
+#include <span>
 #include <string>
 
+struct CalibrationRecord;
+struct QcRecord;
 struct SampleRecord;
 struct TestDefinition;
 
@@ -22,6 +26,14 @@ public:
     void printTestReport(const std::string& title, const SampleRecord& sample, int previewFlag);
     // The parameters of one test, with its calibration block unless it is a kinetics test.
     void printTestParameterReport(const TestDefinition& test, int previewFlag);
+    // The calibration record of one test with its table of standards.
+    void printCalibrationReport(const CalibrationRecord& record, int previewFlag);
+    // The QC records of one material (0 ... 2) over a date range, newest first in two columns,
+    // with the mean, SD and CV. The hospital name is not printed; records beyond those held
+    // count as absent.
+    void printQcReport(const std::string& hospitalName, std::int64_t fromDate, std::int64_t toDate,
+                       std::span<const QcRecord> records, int recordCount, const TestDefinition& test,
+                       int material, float mean, float sd, const std::string& judgement, int previewFlag);
 
 private:
     // Page size, new page, cleared.

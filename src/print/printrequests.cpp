@@ -26,8 +26,9 @@ void page(AutomationRequest& r) {
     QJsonArray lines;
     if (const DrawLog* log = shown->drawLog()) {
         for (const DrawnText& t : log->texts) {
-            texts.append(QJsonObject{{"text", QString::fromStdString(t.text)},
-                                     {"rect", QJsonArray{t.rect.left, t.rect.top, t.rect.right, t.rect.bottom}}});
+            texts.append(
+                QJsonObject{{"text", QString::fromStdString(t.text)},
+                            {"rect", QJsonArray{t.rect.left, t.rect.top, t.rect.right, t.rect.bottom}}});
         }
         for (const DrawnLine& l : log->lines) {
             lines.append(QJsonArray{l.x1, l.y1, l.x2, l.y2});

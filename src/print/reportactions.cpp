@@ -59,3 +59,32 @@ void previewTestParameterReport(AnalyzerApp& app, const TestDefinition& test) {
     report.printTestParameterReport(test);
     report.finishJob();
 }
+
+void previewCalibrationReport(AnalyzerApp& app, const CalibrationRecord& record) {
+    if (internalPrinter(app)) {
+        app.printDocument()->printCalibrationReport(record, 1);
+        return;
+    }
+    ExternalReport report(*app.reportHost(), app.state());
+    report.setPreview(1);
+    report.beginJob(3);
+    report.printCalibrationReport(record);
+    report.finishJob();
+}
+
+void runQcReport(AnalyzerApp& app, std::int64_t fromDate, std::int64_t toDate,
+                 std::span<const QcRecord> records, int recordCount, const TestDefinition& test, int material,
+                 float mean, float sd, const std::string& judgement, int previewFlag) {
+    const std::string& hospital = app.state().settings.hospitalName;
+    if (internalPrinter(app)) {
+        app.printDocument()->printQcReport(hospital, fromDate, toDate, records, recordCount, test, material,
+                                           mean, sd, judgement, previewFlag);
+        return;
+    }
+    ExternalReport report(*app.reportHost(), app.state());
+    report.setPreview(previewFlag);
+    report.beginJob(2);
+    report.printQcReport(hospital, fromDate, toDate, records, recordCount, test, material, mean, sd,
+                         judgement);
+    report.finishJob();
+}

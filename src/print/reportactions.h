@@ -1,7 +1,11 @@
 #pragma once
 #include "print/externalreport.h"
 
+#include <span>
+
 class AnalyzerApp;
+struct CalibrationRecord;
+struct QcRecord;
 struct SampleRecord;
 struct TestDefinition;
 struct UiContext;
@@ -33,3 +37,10 @@ private:
 void previewTestReport(AnalyzerApp& app, const SampleRecord& sample);
 // A test's parameter report, previewed.
 void previewTestParameterReport(AnalyzerApp& app, const TestDefinition& test);
+// A test's calibration record, previewed.
+void previewCalibrationReport(AnalyzerApp& app, const CalibrationRecord& record);
+// The QC records of one material: previewed with flag 1, printed with 0 (the strip report is
+// then composed and goes nowhere; the page report goes to the default printer).
+void runQcReport(AnalyzerApp& app, std::int64_t fromDate, std::int64_t toDate,
+                 std::span<const QcRecord> records, int recordCount, const TestDefinition& test, int material,
+                 float mean, float sd, const std::string& judgement, int previewFlag);
