@@ -11,6 +11,7 @@ packages=(
   libcanberra-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
+  poppler-utils
   desktop-file-utils
 )
 

@@ -4,6 +4,7 @@
 #include "dialogs/testparam.h"
 #include "manage/calibparamdlg.h"
 #include "manage/qcparamdlg.h"
+#include "print/reportactions.h"
 
 #include <QComboBox>
 #include <set>
@@ -181,5 +182,6 @@ void TestParamDlg::calibrationParameters() {
 void TestParamDlg::preview() {
     updateData(Exchange::Read);
     applyForm(m_form, m_app.state().currentTest);
-    // The test parameter report of currentTest is previewed here once the reports exist.
+    const TestDefinition shown = m_app.state().currentTest;
+    previewTestParameterReport(m_app, shown);
 }
