@@ -482,6 +482,8 @@ TEST(TestParamScreen, QcCalibrationAndPreviewReachTheTableOnlyWithSave) {
         click(c, 1089); // Preview copies the shown values into the working copy only
         EXPECT_EQ(app.state().currentTest.factor, 9.0f);
         EXPECT_EQ(tests.slot(2).factor, 219.525f);
+        EXPECT_EQ(topWindow(c).value("dialog").toInt(), 163) << "the report's preview";
+        click(c, 2);
         EXPECT_EQ(topWindow(c).value("dialog").toInt(), kTestParamDialog);
 
         // Cancel leaves the table alone; the working copy keeps what the dialogs wrote.
