@@ -211,7 +211,18 @@ TEST(SampleRecordsScreen, ListsByHighestSlotFirstAndDeleteRebuildsTheListOnOkAnd
                 EXPECT_TRUE(enabled(w, id)) << id;
             for (int id : {sr::AddTest, sr::Save})
                 EXPECT_FALSE(enabled(w, id)) << id;
+            // Preview shows one report per selected sample, top row first.
             EXPECT_TRUE(ok(click(c, sr::Preview)));
+            std::vector<std::string> previewed;
+            for (int i = 0; i < 2; ++i) {
+                ASSERT_EQ(topWindow(c).value("dialog").toInt(), 163);
+                const QJsonObject page = send(c, R"({"op":"page"})");
+                previewed.push_back(
+                    page.value("texts").toArray().at(2).toObject().value("text").toString().toStdString());
+                click(c, 2);
+            }
+            EXPECT_EQ(previewed, (std::vector<std::string>{"Sample SN: " + rows(w, sr::SampleList)[1][2],
+                                                           "Sample SN: " + rows(w, sr::SampleList)[2][2]}));
 
             click(c, sr::DeleteSample);
             const QJsonObject box = topWindow(c);

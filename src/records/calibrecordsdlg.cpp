@@ -6,6 +6,7 @@
 #include "dialogs/records.h"
 #include "platform/controls.h"
 #include "platform/imagecanvas.h"
+#include "print/reportactions.h"
 
 #include <QComboBox>
 #include <algorithm>
@@ -138,4 +139,6 @@ void CalibRecordsDlg::preview() {
     showCalibrationReport(*record);
 }
 
-void CalibRecordsDlg::showCalibrationReport(const CalibrationRecord&) {}
+void CalibRecordsDlg::showCalibrationReport(const CalibrationRecord& record) {
+    previewCalibrationReport(m_app, record);
+}

@@ -8,6 +8,7 @@
 #include "platform/controls.h"
 #include "platform/imagecanvas.h"
 #include "platform/sound.h"
+#include "print/reportactions.h"
 
 #include <QComboBox>
 #include <cstdlib>
@@ -191,4 +192,7 @@ void QcRecordsDlg::report(int previewFlag) {
     showQcReport(judgement, stats, previewFlag);
 }
 
-void QcRecordsDlg::showQcReport(const std::string&, const QcStatistics&, int) {}
+void QcRecordsDlg::showQcReport(const std::string& judgement, const QcStatistics& stats, int previewFlag) {
+    runQcReport(m_app, m_from, m_to, records(), m_recordCount, m_test, m_materialIndex, stats.mean, stats.sd,
+                judgement, previewFlag);
+}

@@ -5,6 +5,7 @@
 #include "dialogs/records.h"
 #include "platform/clock.h"
 #include "platform/controls.h"
+#include "print/reportactions.h"
 #include "records/addresultdlg.h"
 #include "records/addsampledlg.h"
 #include "records/queryconditiondlg.h"
@@ -428,4 +429,6 @@ void SampleRecordsDlg::preview() {
         previewTestReport(m_app.state().samples.slot(sampleSlotOfRow(row)));
 }
 
-void SampleRecordsDlg::previewTestReport(const SampleRecord&) {}
+void SampleRecordsDlg::previewTestReport(const SampleRecord& record) {
+    ::previewTestReport(m_app, record);
+}
