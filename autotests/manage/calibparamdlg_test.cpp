@@ -99,6 +99,7 @@ TEST(CalibParamScreen, ShowsTheTestAndAddKeepsTheRowsAscending) {
         click(c, kAdd);
         const QJsonObject input = topWindow(c);
         EXPECT_EQ(input.value("dialog").toInt(), kValueInput);
+        EXPECT_EQ(input.value("caption").toString(), "Add new concentration");
         EXPECT_EQ(text(input, 1152), "Concentration");
         EXPECT_EQ(text(input, kValue), "");
         EXPECT_EQ(text(input, 1107), "");

@@ -23,7 +23,7 @@ void ValueInputDlg::exchange(DataExchange& dx) {
 }
 
 void ValueInputDlg::onInitDialog() {
-    setWindowTitle(QString::fromStdString(m_caption));
+    setCaption(m_caption);
     if (!m_key) {
         m_key = std::make_unique<BitmapButton>(*this, valueinput::Key);
         m_key->assignIcon(art::KeyboardIcon, 32, 32);
