@@ -5,7 +5,6 @@
 #include "settings/settingsdriver.h"
 #include "settings/systemsettingdlg.h"
 
-#include <QApplication>
 #include <gtest/gtest.h>
 
 using namespace settingsdrive;
@@ -98,11 +97,9 @@ void expectStartValues(const QJsonObject& w) {
         EXPECT_TRUE(enabled(w, id)) << id;
 }
 
-// The caption of the modal window on top (the item dialog's caption is set by its opener).
-std::string topCaption(SystemSettingDlg& dialog) {
-    std::string caption;
-    probe::onUi(&dialog, [&] { caption = QApplication::activeModalWidget()->windowTitle().toStdString(); });
-    return caption;
+// The caption of the window on top (the item dialog's caption is set by its opener).
+std::string topCaption(AutomationClient& c) {
+    return topWindow(c).value("caption").toString().toStdString();
 }
 
 // Add or Edit Value, then the texts typed and OK in the item dialog.
@@ -341,11 +338,11 @@ TEST(SystemSettingScreen, SavedTimeMovesTheProgramClockAndCancelFollowsItAgain) 
 
 TEST(SystemSettingScreen, AddEditAndDeleteChangeTheStoredList) {
     SystemSettings settings;
-    run(settings, [&settings](SystemSettingDlg& dialog, AutomationClient& c) {
+    run(settings, [&settings](SystemSettingDlg&, AutomationClient& c) {
         click(c, kAddValue);
         QJsonObject w = topWindow(c);
         ASSERT_EQ(dialogId(w), kItemValue);
-        EXPECT_EQ(topCaption(dialog), "Add doctor");
+        EXPECT_EQ(topCaption(c), "Add doctor");
         EXPECT_EQ(text(w, kItemTitle), "Doctor's name");
         EXPECT_EQ(text(w, kItemAbbreviationLabel), "abbr.");
         EXPECT_EQ(text(w, 1107), "");
@@ -388,7 +385,7 @@ TEST(SystemSettingScreen, AddEditAndDeleteChangeTheStoredList) {
         EXPECT_TRUE(enabled(topWindow(c), kDeleteValue));
         click(c, kEditValue);
         w = topWindow(c);
-        EXPECT_EQ(topCaption(dialog), "Edit doctor's name");
+        EXPECT_EQ(topCaption(c), "Edit doctor's name");
         EXPECT_EQ(text(w, kItemName), "Dr. Wu");
         EXPECT_EQ(text(w, kItemAbbreviation), "WU");
         typeValue(c, "", "W");
@@ -416,7 +413,7 @@ TEST(SystemSettingScreen, ParameterChangeShowsTheOtherList) {
     SystemSettings settings;
     settings.departmentList[0] = "Laboratory";
     settings.departmentList.abbreviations[0] = "LAB";
-    run(settings, [&settings](SystemSettingDlg& dialog, AutomationClient& c) {
+    run(settings, [&settings](SystemSettingDlg&, AutomationClient& c) {
         click(c, kAddValue);
         typeValue(c, "Dr. Wu", "");
         selectRows(c, kValues, "0");
@@ -425,7 +422,7 @@ TEST(SystemSettingScreen, ParameterChangeShowsTheOtherList) {
         EXPECT_EQ(rows(w, kValues), (std::vector<std::vector<std::string>>{{"0", "LAB", "Laboratory"}}));
         EXPECT_FALSE(enabled(w, kEditValue));
         click(c, kAddValue);
-        EXPECT_EQ(topCaption(dialog), "Add department");
+        EXPECT_EQ(topCaption(c), "Add department");
         EXPECT_EQ(text(topWindow(c), kItemTitle), "Dept.");
         typeValue(c, "ICU", "");
         selectIndex(c, kParameter, 1);

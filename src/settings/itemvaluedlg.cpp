@@ -31,7 +31,7 @@ void ItemValueDlg::exchange(DataExchange& dx) {
 }
 
 void ItemValueDlg::onInitDialog() {
-    setWindowTitle(QString::fromStdString(m_caption));
+    setCaption(m_caption);
     if (!m_key) {
         m_key = std::make_unique<BitmapButton>(*this, Key);
         m_key->assignIcon(art::KeyboardIcon, 32, 32);
