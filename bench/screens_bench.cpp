@@ -1,0 +1,286 @@
+// Every screen opened and painted once, against its plain-Qt twin: the same controls at the
+// same geometry, built from the same template rows with Qt's own widgets, with no handlers,
+// no data exchange and no screen logic. Both run the same way: a modal run whose first event
+// grabs the window (a full paint of it and its controls) and ends the run. The figure of a
+// screen is its time over its twin's, from the same run; the goal is 1.5 at most.
+//
+// A screen is added with one line in kScreens below.
+//
+// The screens need the program's defaults step (tables and charts), which runs when the
+// application starts its main menu; the benchmarks run inside the main menu's modal loop,
+// and the program then ends as Power Off would. Virtual time keeps the main menu's self-test
+// and the header clock from running meanwhile.
+#include "app/analyzerapp.h"
+#include "app/appstyle.h"
+#include "core/testdefinition.h"
+#include "dialogs/selecttest.h"
+#include "dialogs/testrun.h"
+#include "manage/selecttestdlg.h"
+#include "measure/testrundlg.h"
+#include "platform/artwork.h"
+#include "platform/dialog.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QDialog>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Loads a test of the default table as Select Test would, for screens that show it.
+void loadTest(AnalyzerApp& app, const char* name) {
+    const int slot = app.state().tests.find(name);
+    if (slot >= 0)
+        copyTestDefinition(app.state().currentTest, app.state().tests.slot(slot));
+}
+
+struct ScreenCase {
+    const char* name;
+    const DialogTemplate& tpl;
+    std::function<std::unique_ptr<Dialog>(AnalyzerApp&)> open;
+};
+
+// One line a screen.
+const ScreenCase kScreens[] = {
+    {"SelectTest", kSelectTestTemplate, [](AnalyzerApp& a) { return std::make_unique<SelectTestDlg>(a); }},
+    {"TestScreen", kTestRunTemplate,
+     [](AnalyzerApp& a) { return loadTest(a, "GLU"), std::make_unique<TestRunDlg>(a); }},
+};
+
+QRect pixelRect(const ControlTemplate& c) {
+    const int left = duToPixelsX(c.x);
+    const int top = duToPixelsY(c.y);
+    return QRect(left, top, duToPixelsX(c.x + c.w) - left, duToPixelsY(c.y + c.h) - top);
+}
+
+// The widget Qt itself offers for a template row, set up as it shows.
+QWidget* plainControl(const ControlTemplate& c, QWidget* parent) {
+    const QString text = c.text ? QString::fromUtf8(c.text) : QString();
+    switch (c.kind) {
+    case ControlKind::Button:
+        return new QPushButton(text, parent);
+    case ControlKind::OwnerButton: // a button that shows a picture: Qt's tool button
+        return new QToolButton(parent);
+    case ControlKind::Static: {
+        auto* l = new QLabel(text, parent);
+        l->setTextFormat(Qt::PlainText);
+        Qt::Alignment a = (c.style & Style::Centre)  ? Qt::AlignHCenter
+                          : (c.style & Style::Right) ? Qt::AlignRight
+                                                     : Qt::AlignLeft;
+        l->setAlignment(a | ((c.style & Style::VCentre) ? Qt::AlignVCenter : Qt::AlignTop));
+        l->setWordWrap(!(c.style & Style::VCentre));
+        if (c.style & Style::Border)
+            l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        if (c.style & Style::Large) {
+            QFont f = l->font();
+            f.setPixelSize(17);
+            f.setBold(true);
+            l->setFont(f);
+        }
+        return l;
+    }
+    case ControlKind::Picture: {
+        auto* l = new QLabel(parent);
+        l->setPixmap(artwork::pixmap(text, pixelRect(c).size()));
+        return l;
+    }
+    case ControlKind::Group:
+        return new QGroupBox(text, parent);
+    case ControlKind::Check:
+        return new QCheckBox(text, parent);
+    case ControlKind::Radio:
+        return new QRadioButton(text, parent);
+    case ControlKind::Edit: {
+        auto* e = new QLineEdit(text, parent);
+        e->setReadOnly(c.style & Style::ReadOnly);
+        return e;
+    }
+    case ControlKind::Combo:
+    case ControlKind::ComboList: {
+        auto* cb = new QComboBox(parent);
+        cb->setEditable(c.kind == ControlKind::Combo);
+        return cb;
+    }
+    case ControlKind::List: {
+        auto* l = new QTreeWidget(parent);
+        l->setHeaderHidden(c.style & (Style::ListMode | Style::NoHeader));
+        l->setRootIsDecorated(false);
+        return l;
+    }
+    case ControlKind::Tab:
+        return new QTabWidget(parent);
+    case ControlKind::DateTime:
+        return new QDateTimeEdit(parent);
+    case ControlKind::Progress: {
+        auto* p = new QProgressBar(parent);
+        p->setTextVisible(false);
+        return p;
+    }
+    case ControlKind::HScrollBar:
+        return new QScrollBar(Qt::Horizontal, parent);
+    case ControlKind::VScrollBar:
+        return new QScrollBar(Qt::Vertical, parent);
+    }
+    return new QWidget(parent);
+}
+
+// The screen's plain-Qt twin: a frameless dialog of the same size with the template's rows.
+void buildTwin(QDialog& dialog, const DialogTemplate& t) {
+    dialog.setWindowFlag(Qt::FramelessWindowHint, true);
+    const int captionHeight = t.frame == DialogFrame::Captioned ? kCaptionHeight : 0;
+    const int w = std::min(800, duToPixelsX(t.w));
+    const int h = std::min(480, duToPixelsY(t.h));
+    dialog.setFixedSize(w, h + captionHeight);
+    auto* client = new QWidget(&dialog);
+    client->setGeometry(0, captionHeight, w, h);
+    for (const ControlTemplate& c : t.controls) {
+        QWidget* widget = plainControl(c, client);
+        widget->setGeometry(pixelRect(c));
+        widget->setVisible(!(c.style & Style::Hidden));
+        widget->setEnabled(!(c.style & Style::Disabled));
+    }
+}
+
+// Runs dialog modally through run(); the first event of its modal loop paints it into a
+// picture and closes it.
+template <typename Run> void openPaintClose(QDialog& dialog, Run run) {
+    QTimer::singleShot(0, &dialog, [&dialog] {
+        QPixmap picture = dialog.grab();
+        benchmark::DoNotOptimize(picture);
+        dialog.done(QDialog::Rejected);
+    });
+    run();
+}
+
+// The program's look as it was first given, as an application style sheet; the program now
+// draws the same look in its own style (app/appstyle.cpp), and this measures what that saves.
+const char* const kStyleSheetLook =
+    "QPushButton { background: qlineargradient(x1:0,y1:0,x2:0,y2:1, stop:0 #fbfcfe, stop:1 #d5dde7);"
+    " border: 1px solid #7d8fa3; border-radius: 5px; padding: 2px 4px; color: #16324f; font-weight: bold;"
+    " font-size: 12px; }"
+    "QPushButton:pressed { background: #c3cfdc; }"
+    "QPushButton:disabled { color: #9aa3ad; border-color: #b7c0ca; background: #e7ebf0; }"
+    "QPushButton:focus { border: 2px solid #1f5fa8; }"
+    "QGroupBox { border: 1px solid #9fb0c2; border-radius: 4px; margin-top: 8px; font-weight: bold;"
+    " color: #1f5fa8; }"
+    "QGroupBox::title { subcontrol-origin: margin; left: 8px; padding: 0 3px; }";
+
+// Opens and paints the screen, `look` set as the application style sheet meanwhile.
+void openScreen(benchmark::State& state, const ScreenCase& s, AnalyzerApp& app, const char* look) {
+    if (look)
+        qApp->setStyleSheet(look);
+    for (auto _ : state) {
+        std::unique_ptr<Dialog> screen = s.open(app);
+        openPaintClose(*screen, [&screen] { screen->doModal(); });
+    }
+    if (look)
+        qApp->setStyleSheet(QString());
+}
+
+void openTwin(benchmark::State& state, const ScreenCase& s) {
+    for (auto _ : state) {
+        QDialog twin;
+        buildTwin(twin, s.tpl);
+        openPaintClose(twin, [&twin] { twin.exec(); });
+    }
+}
+
+void registerScreen(const ScreenCase& s, AnalyzerApp& app) {
+    const std::string name = s.name;
+    benchmark::RegisterBenchmark((name + "/Quorin").c_str(), [&s, &app](benchmark::State& state) {
+        openScreen(state, s, app, nullptr);
+    })->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark((name + "/PlainQt").c_str(), [&s](benchmark::State& state) {
+        openTwin(state, s);
+    })->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark((name + "/QuorinStyleSheet").c_str(), [&s, &app](benchmark::State& state) {
+        openScreen(state, s, app, kStyleSheetLook);
+    })->Unit(benchmark::kMillisecond);
+}
+
+// The console report, then every screen's time over its twin's.
+class TwinRatioReporter : public benchmark::ConsoleReporter {
+public:
+    // With --benchmark_repetitions, the median of the repetitions counts.
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            if (run.run_type == Run::RT_Iteration && !m_medians.contains(run.run_name.function_name))
+                m_times[run.run_name.function_name] = run.GetAdjustedRealTime();
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
+                m_times[run.run_name.function_name] = run.GetAdjustedRealTime();
+                m_medians.insert(run.run_name.function_name);
+            }
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        for (const ScreenCase& s : kScreens) {
+            const auto ours = m_times.find(std::string(s.name) + "/Quorin");
+            const auto sheet = m_times.find(std::string(s.name) + "/QuorinStyleSheet");
+            const auto twin = m_times.find(std::string(s.name) + "/PlainQt");
+            if (ours == m_times.end() || twin == m_times.end() || twin->second <= 0)
+                continue;
+            const double ratio = ours->second / twin->second;
+            std::printf("%s / plain Qt = %.2f (goal <= 1.5%s)\n", s.name, ratio, ratio <= 1.5 ? ", met" : "");
+            if (sheet != m_times.end() && sheet->second > 0)
+                std::printf("%s with the style sheet / drawn look = %.2f\n", s.name,
+                            sheet->second / ours->second);
+        }
+    }
+
+private:
+    std::map<std::string, double> m_times;
+    std::set<std::string> m_medians;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    // The program's own event loop, as quorin runs it.
+    setenv("QT_NO_GLIB", "1", 1);
+    QApplication qtApp(argc, argv);
+    applyAppStyle(qtApp);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    AppOptions options;
+    options.timeMode = TimeMode::Virtual;
+    AnalyzerApp app(options);
+    for (const ScreenCase& s : kScreens)
+        registerScreen(s, app);
+    TwinRatioReporter reporter;
+    // The first event of the main menu's modal loop.
+    QTimer::singleShot(0, [&app, &reporter] {
+        benchmark::RunSpecifiedBenchmarks(&reporter);
+        app.quitWithoutPrompts();
+    });
+    const int status = app.run();
+    benchmark::Shutdown();
+    return status;
+}
