@@ -134,3 +134,15 @@ TEST(CalibRecordsScreen, ATestOutsideTheTableShowsTheEmptyState) {
         EXPECT_EQ(dialogId(topWindow(c)), kCalibRecords);
     });
 }
+
+TEST(CalibRecordsScreen, PreviewShowsTheCalibrationReport) {
+    runWithDriver(virtualOptions(), [](AnalyzerApp&, AutomationClient& c) {
+        openCalibRecords(c);
+        selectText(c, kTestName, "TP");
+        click(c, kPreview);
+        EXPECT_EQ(dialogId(topWindow(c)), 163);
+        EXPECT_TRUE(containsPart(pageTexts(c), "TP"));
+        send(c, R"({"op":"close"})");
+        EXPECT_EQ(dialogId(topWindow(c)), kCalibRecords);
+    });
+}

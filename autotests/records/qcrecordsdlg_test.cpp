@@ -232,3 +232,21 @@ TEST(QcRecordsScreen, CurveChartsTheQueriedRecordsWithTheTestNowChosen) {
         EXPECT_EQ(soundTimes(c).size(), 8u);
     });
 }
+
+TEST(QcRecordsScreen, PreviewShowsTheQcReportAndPrintShowsNothing) {
+    runWithDriver(virtualOptions(), [](AnalyzerApp&, AutomationClient& c) {
+        openQcRecords(c);
+        selectText(c, kTestName, "GLU");
+        click(c, kQuery);
+        click(c, kPreview);
+        EXPECT_EQ(dialogId(topWindow(c)), 163);
+        const std::vector<std::string> page = pageTexts(c);
+        EXPECT_TRUE(containsPart(page, "GLU"));
+        EXPECT_TRUE(containsPart(page, "Result: out of control"));
+        send(c, R"({"op":"close"})");
+        EXPECT_EQ(dialogId(topWindow(c)), kQcRecords);
+        // With the internal printer, Print composes the strip and shows nothing.
+        click(c, kPrint);
+        EXPECT_EQ(dialogId(topWindow(c)), kQcRecords);
+    });
+}

@@ -36,6 +36,21 @@ inline QJsonObject chart(AutomationClient& c) {
     return drive::send(c, R"({"op":"chart"})");
 }
 
+// The texts the print preview's page shows, in drawing order.
+inline std::vector<std::string> pageTexts(AutomationClient& c) {
+    std::vector<std::string> out;
+    for (const QJsonValue t : drive::send(c, R"({"op":"page"})").value("texts").toArray())
+        out.push_back(t.toObject().value("text").toString().toStdString());
+    return out;
+}
+
+inline bool containsPart(const std::vector<std::string>& texts, const std::string& part) {
+    for (const std::string& t : texts)
+        if (t.find(part) != std::string::npos)
+            return true;
+    return false;
+}
+
 // The rows of a list control, each row's texts.
 inline std::vector<std::vector<std::string>> rows(const QJsonObject& window, int id) {
     std::vector<std::vector<std::string>> out;

@@ -1,25 +1,19 @@
 #include "charts/calibrationchart.h"
 
-#include <charconv>
+#include "core/valuehelpers.h"
+
 #include <string>
 
 namespace {
-
-std::string fixedText(double value, int decimals) {
-    char buffer[64];
-    const auto result =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
-    return std::string(buffer, result.ptr);
-}
 
 // The x scale's text for a value: one decimal for the reaction kind; for the calibration kind
 // three decimals up to 10, two up to 100, one above; nothing for other kinds.
 std::string xScaleText(ChartKind kind, double value) {
     switch (kind) {
     case ReactionKind:
-        return fixedText(value, 1);
+        return formatFixed(value, 1);
     case CalibrationKind:
-        return fixedText(value, value > 100 ? 1 : (value > 10 ? 2 : 3));
+        return formatFixed(value, value > 100 ? 1 : (value > 10 ? 2 : 3));
     case QcKind:
         break;
     }
@@ -79,7 +73,7 @@ void DrawCalibrationCurve(ChartContext& chart, Canvas& target) {
         for (int j = 0; j <= chart.yDivisions; ++j) {
             const double low = static_cast<double>(chart.yCentre) - chart.yHalfRange;
             const double v = low + 2.0 * chart.yHalfRange * j / chart.yDivisions;
-            const std::string text = fixedText(v, 3);
+            const std::string text = formatFixed(v, 3);
             const Rect box = ChartContext::MeasureText(text, surface);
             const int yj = y0 - (j * h) / chart.yDivisions;
             surface.drawText(text,

@@ -1,108 +1,48 @@
 #include "charts/qcchart.h"
 
 #include "charts/calendar.h"
+#include "charts/paperchart.h"
 #include "core/valuehelpers.h"
 
 #include <algorithm>
-#include <charconv>
 #include <string>
 
 namespace {
 
-std::string fixedText(double value, int decimals) {
-    char buffer[64];
-    const auto result =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
-    return std::string(buffer, result.ptr);
-}
-
-std::string padded(int value, std::size_t digits) {
-    std::string text = formatInteger(value);
-    while (text.size() < digits) {
-        text.insert(text.begin(), '0');
-    }
-    return text;
-}
-
 // A date as month-day-year, "%02d-%02d-%04d".
 std::string qcDate(std::int64_t seconds) {
     const CalendarDate d = localDate(seconds);
-    return padded(d.month, 2) + "-" + padded(d.day, 2) + "-" + padded(d.year, 4);
-}
-
-enum class AxisMode { Day, Index, Week, Nothing };
-
-// The x axis from the first and last day: single days up to a week apart, the points' order when
-// they lie on one day, otherwise whole weeks (up to 35 days).
-AxisMode planAxis(ChartContext& chart) {
-    const std::int64_t days = localDayNumber(chart.endDate) - localDayNumber(chart.startDate);
-    const bool sameDayOfMonth = localDate(chart.startDate).day == localDate(chart.endDate).day;
-    chart.xMin = 0.0f;
-    AxisMode mode = AxisMode::Week;
-    if (days >= 1 && days <= 7 && !sameDayOfMonth) {
-        mode = AxisMode::Day;
-        chart.xDivisions = static_cast<int>(days);
-        chart.xMax = static_cast<float>(days);
-    } else if (days <= 1 && sameDayOfMonth) {
-        mode = AxisMode::Index;
-        chart.xDivisions = chart.pointCount - 1;
-        chart.xMax = static_cast<float>(chart.pointCount - 1);
-    } else {
-        if (days > 35) {
-            return AxisMode::Nothing;
-        }
-        const int weeks = static_cast<int>(days / 7 + (days % 7 > 0 ? 1 : 0));
-        chart.xDivisions = weeks;
-        chart.endDate = addLocalDays(chart.startDate, 7 * weeks);
-        chart.xMax = static_cast<float>(7 * weeks);
+    std::string year = formatInteger(d.year);
+    while (year.size() < 4) {
+        year.insert(year.begin(), '0');
     }
-    return chart.xDivisions > 0 ? mode : AxisMode::Nothing;
+    return formatTwoDigits(d.month) + "-" + formatTwoDigits(d.day) + "-" + year;
 }
 
-std::string xLabel(const ChartContext& chart, AxisMode mode, int i) {
+std::string xLabel(const ChartContext& chart, QcAxisMode mode, int i) {
     switch (mode) {
-    case AxisMode::Day:
+    case QcAxisMode::Day:
         return qcDate(addLocalDays(chart.startDate, i));
-    case AxisMode::Week:
+    case QcAxisMode::Week:
         return qcDate(addLocalDays(chart.startDate, 7 * i));
-    case AxisMode::Index:
+    case QcAxisMode::Index:
         return formatInteger(i + 1);
-    case AxisMode::Nothing:
+    case QcAxisMode::Nothing:
         break;
     }
     return {};
 }
 
-// The mean plus and minus k SDs: the fewest (at least 4, at most 6) that reach the farther
-// extreme of the values.
-void planScale(ChartContext& chart, const QcValueRange& range) {
-    const float mean = chart.mean;
-    const float sd = chart.sd;
-    int k = 4;
-    if (range.largest - mean > mean - range.smallest) {
-        while (k < 6 && mean + static_cast<float>(k) * sd <= range.largest) {
-            ++k;
-        }
-    } else {
-        while (k < 6 && mean - static_cast<float>(k) * sd >= range.smallest) {
-            ++k;
-        }
-    }
-    chart.yCentre = mean;
-    chart.yHalfRange = static_cast<float>(k) * sd;
-    chart.yDivisions = 2 * k;
-}
-
 // A scale value in as many decimals as the spread of the values leaves room for.
 std::string yLabel(double value, float spread) {
     if (spread < 10.0f) {
-        return fixedText(value, 3);
+        return formatFixed(value, 3);
     }
     if (spread > 10.0f && spread < 100.0f) {
-        return fixedText(value, 2);
+        return formatFixed(value, 2);
     }
     if (spread > 100.0f && spread < 1000.0f) {
-        return fixedText(value, 1);
+        return formatFixed(value, 1);
     }
     return formatInteger(static_cast<int>(std::clamp(value, -2.0e9, 2.0e9)));
 }
@@ -144,8 +84,8 @@ void DrawQcChart(ChartContext& chart, Canvas& target, int redraw) {
     surface.drawLine(x0, y0, x0 + w, y0);
     surface.drawLine(x0, y0, x0, y0 - h);
 
-    const AxisMode mode = planAxis(chart);
-    if (mode == AxisMode::Nothing) {
+    const QcAxisMode mode = planQcAxis(chart);
+    if (mode == QcAxisMode::Nothing) {
         surface.selectPen(previous);
         chart.EndComposition();
         return;
@@ -161,7 +101,7 @@ void DrawQcChart(ChartContext& chart, Canvas& target, int redraw) {
     }
 
     const QcValueRange range = chart.GetQcValueRange();
-    planScale(chart, range);
+    planQcScale(chart);
     const float spread = range.largest - range.smallest;
     for (int j = 0; j <= chart.yDivisions; ++j) {
         const double low = static_cast<double>(chart.yCentre) - chart.yHalfRange;
@@ -187,7 +127,7 @@ void DrawQcChart(ChartContext& chart, Canvas& target, int redraw) {
 
     surface.selectPen(chart.curvePen);
     const auto held = chart.heldQcPoints();
-    const QcPlacement placement = mode == AxisMode::Index ? PlaceByIndex : PlaceByDate;
+    const QcPlacement placement = mode == QcAxisMode::Index ? PlaceByIndex : PlaceByDate;
     for (std::size_t n = 0; n < held.size(); ++n) {
         const Point p = chart.MapQcPoint(w, h, held[n].date, held[n].value, placement, static_cast<int>(n));
         if (n == 0) {

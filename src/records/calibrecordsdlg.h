@@ -27,7 +27,7 @@ protected:
 private:
     void testChosen();
     void preview();
-    // The calibration report of the record, previewed; it comes with the print document.
+    // The calibration report of the record, previewed.
     void showCalibrationReport(const CalibrationRecord& record);
     std::string selectedTestName() const;
     void repaintChart();

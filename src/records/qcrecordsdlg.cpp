@@ -26,18 +26,13 @@ int libraryRandom() {
     return std::rand();
 }
 
-std::string twoDigits(int value) {
-    std::string text = formatInteger(value);
-    return text.size() < 2 ? "0" + text : text;
-}
-
 // A record's date in the list: month-day-year of the local calendar day.
 std::string listDate(std::int64_t seconds) {
     const CalendarDate d = localDate(seconds);
     std::string year = formatInteger(d.year);
     while (year.size() < 4)
         year.insert(year.begin(), '0');
-    return twoDigits(d.month) + "-" + twoDigits(d.day) + "-" + year;
+    return formatTwoDigits(d.month) + "-" + formatTwoDigits(d.day) + "-" + year;
 }
 } // namespace
 

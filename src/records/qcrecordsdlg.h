@@ -36,8 +36,7 @@ private:
     void query();
     void showCurve();
     void report(int previewFlag);
-    // The QC report of the records, previewed (flag 1) or printed (flag 0); it comes with the
-    // print document.
+    // The QC report of the records, previewed (flag 1) or printed (flag 0).
     void showQcReport(const std::string& judgement, const QcStatistics& stats, int previewFlag);
     void soundAlarm();
     void enableActions(bool on);
