@@ -427,6 +427,7 @@ TEST(SampleRecordsScreen, ResultsAreFlaggedAtTheirLimitsAddedEditedAndDeleted) {
             EXPECT_TRUE(enabled(topWindow(c), sr::EditTest));
             click(c, sr::EditTest);
             w = topWindow(c);
+            EXPECT_EQ(caption(w), "Edit test record");
             EXPECT_FALSE(enabled(w, addresult::TestName));
             EXPECT_EQ(text(w, addresult::TestName), "GLU");
             EXPECT_EQ(text(w, addresult::Concentration), "3.5");
@@ -463,6 +464,7 @@ TEST(SampleRecordsScreen, EditKeepsTheResultsOwnTestEvenOneTheTableNoLongerHolds
             selectRows(c, sr::ResultList, "1");
             click(c, sr::EditTest);
             const QJsonObject w = topWindow(c);
+            EXPECT_EQ(caption(w), "Edit test record");
             EXPECT_EQ(text(w, addresult::TestName), "AL");
             EXPECT_EQ(text(w, addresult::RefUpper), "2");
             setText(c, addresult::Concentration, "2.5");

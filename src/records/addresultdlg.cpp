@@ -52,6 +52,7 @@ void AddResultDlg::onInitDialog() {
             tests->addItem(QString::fromStdString(m_testName));
     }
     tests->setCurrentIndex(shown);
+    setCaption(m_mode == Mode::Add ? "Add new test record" : "Edit test record");
     enable(TestName, m_mode == Mode::Add);
     updateData(Exchange::Write);
 }

@@ -68,19 +68,6 @@ void fillCombo(QComboBox& combo, const std::vector<std::string>& entries) {
     combo.setCurrentIndex(-1);
 }
 
-// Marks a change of the lists as the screen's own for as long as it lives.
-class ListChange {
-public:
-    explicit ListChange(bool& flag) : m_flag(flag), m_was(flag) { m_flag = true; }
-    ~ListChange() { m_flag = m_was; }
-    ListChange(const ListChange&) = delete;
-    ListChange& operator=(const ListChange&) = delete;
-
-private:
-    bool& m_flag;
-    bool m_was;
-};
-
 } // namespace
 
 SampleRecordsDlg::SampleRecordsDlg(AnalyzerApp& app)
@@ -122,11 +109,8 @@ void SampleRecordsDlg::exchange(DataExchange& dx) {
 
 void SampleRecordsDlg::onInitDialog() {
     m_header.setUp();
-    {
-        ListChange change(m_changingLists);
-        setSampleColumns();
-        setColumns(*list(ResultList), kResultColumns);
-    }
+    setSampleColumns();
+    setColumns(*list(ResultList), kResultColumns);
     m_entries = valueListEntries(m_app.state().settings);
     fillCombo(*combo(samplerecords::Browse), {"By Sample", "By Test"});
     fillCombo(*combo(Sex), {"Male", "Female"});
@@ -179,21 +163,17 @@ void SampleRecordsDlg::writeResultRow(int row, const ResultListRow& r) {
 }
 
 void SampleRecordsDlg::fillSampleList() {
-    {
-        ListChange change(m_changingLists);
-        ListView& samples = *list(SampleList);
-        samples.deleteAllRows();
-        for (const SampleListRow& r : sampleListRows(m_app.state().samples)) {
-            const int row = samples.insertRow(samples.rowCount(), formatInteger(r.slot));
-            writeSampleRow(row, r);
-        }
+    ListView& samples = *list(SampleList);
+    samples.deleteAllRows();
+    for (const SampleListRow& r : sampleListRows(m_app.state().samples)) {
+        const int row = samples.insertRow(samples.rowCount(), formatInteger(r.slot));
+        writeSampleRow(row, r);
     }
     // A list filled anew has nothing selected.
     showNoSelection();
 }
 
 void SampleRecordsDlg::fillResultList(int sampleSlot) {
-    ListChange change(m_changingLists);
     ListView& results = *list(ResultList);
     results.deleteAllRows();
     for (const ResultListRow& r : resultListRows(m_app.state().samples, sampleSlot))
@@ -210,10 +190,7 @@ void SampleRecordsDlg::showNoSelection() {
     for (int id : {AddTest, EditTest, DeleteTest, Save, DeleteSample, Print, Preview})
         enable(id, false);
     clearDetails();
-    {
-        ListChange change(m_changingLists);
-        list(ResultList)->deleteAllRows();
-    }
+    list(ResultList)->deleteAllRows();
     updateData(Exchange::Write);
 }
 
@@ -234,35 +211,30 @@ void SampleRecordsDlg::browseChanged() {
         return;
     QWidget* samples = control(SampleList);
     const QRect r = samples->geometry();
-    {
-        ListChange change(m_changingLists);
-        if (m_browse == static_cast<int>(Browse::ByTest)) {
-            samples->setGeometry(r.x(), r.y(), r.width() + kTestModeGrowth[0],
-                                 r.height() + kTestModeGrowth[1]);
-            setTestColumns();
-            for (int id : {Print, Preview, DeleteSample})
-                enable(id, false);
-            list(ResultList)->deleteAllRows();
-            showSampleControls(false);
-            samples->raise();
-        } else {
-            samples->setGeometry(r.x(), r.y(), r.width() - kTestModeGrowth[0],
-                                 r.height() - kTestModeGrowth[1]);
-            list(SampleList)->deleteAllRows();
-            for (int id : {AddTest, EditTest, DeleteTest, Save, DeleteSample, Print, Preview})
-                enable(id, false);
-            setSampleColumns();
-            list(ResultList)->deleteAllRows();
-            showSampleControls(true);
-            // Nothing is selected: the fields show no sample.
-            clearDetails();
-        }
+    if (m_browse == static_cast<int>(Browse::ByTest)) {
+        samples->setGeometry(r.x(), r.y(), r.width() + kTestModeGrowth[0], r.height() + kTestModeGrowth[1]);
+        setTestColumns();
+        for (int id : {Print, Preview, DeleteSample})
+            enable(id, false);
+        list(ResultList)->deleteAllRows();
+        showSampleControls(false);
+        samples->raise();
+    } else {
+        samples->setGeometry(r.x(), r.y(), r.width() - kTestModeGrowth[0], r.height() - kTestModeGrowth[1]);
+        list(SampleList)->deleteAllRows();
+        for (int id : {AddTest, EditTest, DeleteTest, Save, DeleteSample, Print, Preview})
+            enable(id, false);
+        setSampleColumns();
+        list(ResultList)->deleteAllRows();
+        showSampleControls(true);
+        // Nothing is selected: the fields show no sample.
+        clearDetails();
     }
     updateData(Exchange::Write);
 }
 
 void SampleRecordsDlg::sampleSelectionChanged() {
-    if (m_changingLists || m_browse != static_cast<int>(Browse::BySample))
+    if (m_browse != static_cast<int>(Browse::BySample))
         return;
     const std::vector<int> rows = list(SampleList)->selectedRows();
     if (rows.empty()) {
@@ -270,10 +242,7 @@ void SampleRecordsDlg::sampleSelectionChanged() {
         return;
     }
     if (rows.size() > 1) {
-        {
-            ListChange change(m_changingLists);
-            list(ResultList)->deleteAllRows();
-        }
+        list(ResultList)->deleteAllRows();
         for (int id : {AddTest, Save, EditTest, DeleteTest})
             enable(id, false);
         for (int id : {Print, Preview, DeleteSample})
@@ -291,8 +260,6 @@ void SampleRecordsDlg::sampleSelectionChanged() {
 }
 
 void SampleRecordsDlg::resultSelectionChanged() {
-    if (m_changingLists)
-        return;
     const bool selected = list(ResultList)->selectedRow() >= 0;
     enable(EditTest, selected);
     enable(DeleteTest, selected);
@@ -335,7 +302,6 @@ void SampleRecordsDlg::deleteSample() {
         return;
     if (messageBox("Sure to delete it?", Buttons::OkCancel) == IDOK) {
         SampleTable& table = m_app.state().samples;
-        ListChange change(m_changingLists);
         for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
             const int slot = sampleSlotOfRow(*it);
             table.deleteSample(table.slot(slot).sampleSn);
@@ -364,7 +330,6 @@ void SampleRecordsDlg::addTest() {
     if (resultSlot < 0)
         return;
     ListView& results = *list(ResultList);
-    ListChange change(m_changingLists);
     if (!known) {
         writeResultRow(results.insertRow(results.rowCount(), ""), resultListRow(table, slot, resultSlot));
         return;
@@ -405,11 +370,8 @@ void SampleRecordsDlg::deleteTest() {
     SampleTable& table = m_app.state().samples;
     const int slot = resultSampleSlotOfRow(row);
     table.deleteResult(table.slot(slot).sampleSn, results.itemText(row, TestColumn));
-    {
-        ListChange change(m_changingLists);
-        results.deleteRow(row);
-        results.clearSelection();
-    }
+    results.deleteRow(row);
+    results.clearSelection();
     enable(EditTest, false);
     enable(DeleteTest, false);
 }

@@ -59,7 +59,4 @@ private:
     ValueListEntries m_entries;
     SampleDetails m_details;
     int m_browse = static_cast<int>(Browse::BySample);
-    // Set while the screen itself changes its lists: their notifications are not the
-    // operator's.
-    bool m_changingLists = false;
 };
