@@ -14,7 +14,11 @@ PrintPreviewDlg::PrintPreviewDlg(UiContext& ui, const PageCanvas& page)
     : Dialog(kPrintPreviewTemplate, ui), m_page(page), m_pageWidth(page.pageWidth()),
       m_pageHeight(page.pageHeight()) {
     bind(preview::VScroll, Notify::Scroll, [this] { scrolled(); });
-    bind(preview::HScroll, Notify::Scroll, [this] { scrolled(); });
+    // The page follows a dragged horizontal thumb when the drag ends.
+    bind(preview::HScroll, Notify::Scroll, [this] {
+        if (!scrollBar(preview::HScroll)->isSliderDown())
+            scrolled();
+    });
     bind(preview::SavePdf, Notify::Clicked, [this] { savePdf(); });
 }
 
@@ -24,6 +28,7 @@ const Canvas* PrintPreviewDlg::shownPage() const {
 
 void PrintPreviewDlg::onInitDialog() {
     layOut();
+    connect(scrollBar(preview::HScroll), &QScrollBar::sliderReleased, this, [this] { scrolled(); });
 }
 
 void PrintPreviewDlg::layOut() {
