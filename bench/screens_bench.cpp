@@ -13,12 +13,16 @@
 #include "app/analyzerapp.h"
 #include "app/appstyle.h"
 #include "core/testdefinition.h"
+#include "dialogs/records.h"
 #include "dialogs/selecttest.h"
 #include "dialogs/testrun.h"
 #include "manage/selecttestdlg.h"
 #include "measure/testrundlg.h"
 #include "platform/artwork.h"
 #include "platform/dialog.h"
+#include "records/calibrecordsdlg.h"
+#include "records/qcrecordsdlg.h"
+#include "settings/recordsmenudlg.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -69,6 +73,9 @@ const ScreenCase kScreens[] = {
     {"SelectTest", kSelectTestTemplate, [](AnalyzerApp& a) { return std::make_unique<SelectTestDlg>(a); }},
     {"TestScreen", kTestRunTemplate,
      [](AnalyzerApp& a) { return loadTest(a, "GLU"), std::make_unique<TestRunDlg>(a); }},
+    {"CalibRecords", kCalibRecordsTemplate, [](AnalyzerApp& a) { return std::make_unique<CalibRecordsDlg>(a); }},
+    {"QcRecords", kQcRecordsTemplate, [](AnalyzerApp& a) { return std::make_unique<QcRecordsDlg>(a); }},
+    {"RecordsMenu", kRecordsMenuTemplate, [](AnalyzerApp& a) { return std::make_unique<RecordsMenuDlg>(a); }},
 };
 
 QRect pixelRect(const ControlTemplate& c) {
