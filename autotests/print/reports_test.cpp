@@ -156,6 +156,34 @@ TEST(StripReports, TestReportOfAMeasuredGluSample) {
     });
 }
 
+TEST(StripReports, ResultsOfSlotsZeroAndTwoTakeRowsZeroAndOne) {
+    const auto prepare = [](AnalyzerApp& app) {
+        SampleRecord sample;
+        sample.sampleSn = "S1";
+        sample.age = 42;
+        app.state().samples.storeSample(sample);
+        for (const char* test : {"GLU", "TP", "CHOL"})
+            app.state().samples.storeResult("S1", TestResult{test, 1.5f, 0.0f, 6.0f, 2.0f, FlagLow});
+        app.state().samples.deleteResult("S1", "TP");
+    };
+    runWithDriver(
+        virtualOptions(),
+        [](AnalyzerApp&, AutomationClient& c) {
+            finishStartup(c);
+            click(c, 1081);
+            selectRows(c, kSampleList, "0");
+            click(c, kRecordsPreview);
+            const QJsonObject p = page(c);
+            EXPECT_EQ(p.value("height").toInt(), 510 + 30 * 2);
+            EXPECT_EQ(topOf(p, "Sex: Male         Age: 42  "), 150);
+            EXPECT_EQ(row(p, 270)[0].text, "GLU");
+            EXPECT_EQ(row(p, 300)[0].text, "CHOL");
+            EXPECT_EQ(row(p, 300)[1].text, "1.500");
+            EXPECT_EQ(topOf(p, "Deliver Doctor: "), 360);
+        },
+        prepare);
+}
+
 TEST(PageReports, TestReportOfAMeasuredGluSample) {
     runWithDriver(
         virtualOptions(),
