@@ -15,8 +15,10 @@
 #include "core/testdefinition.h"
 #include "dialogs/records.h"
 #include "dialogs/selecttest.h"
+#include "dialogs/testparam.h"
 #include "dialogs/testrun.h"
 #include "manage/selecttestdlg.h"
+#include "manage/testparamdlg.h"
 #include "measure/testrundlg.h"
 #include "platform/artwork.h"
 #include "platform/dialog.h"
@@ -76,6 +78,8 @@ const ScreenCase kScreens[] = {
     {"CalibRecords", kCalibRecordsTemplate, [](AnalyzerApp& a) { return std::make_unique<CalibRecordsDlg>(a); }},
     {"QcRecords", kQcRecordsTemplate, [](AnalyzerApp& a) { return std::make_unique<QcRecordsDlg>(a); }},
     {"RecordsMenu", kRecordsMenuTemplate, [](AnalyzerApp& a) { return std::make_unique<RecordsMenuDlg>(a); }},
+    {"TestParam", kTestParamTemplate,
+     [](AnalyzerApp& a) { return loadTest(a, "GLU"), std::make_unique<TestParamDlg>(a); }},
 };
 
 QRect pixelRect(const ControlTemplate& c) {
