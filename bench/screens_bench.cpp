@@ -16,6 +16,7 @@
 #include "dialogs/records.h"
 #include "dialogs/selecttest.h"
 #include "dialogs/testparam.h"
+#include "dialogs/settings.h"
 #include "dialogs/testrun.h"
 #include "manage/selecttestdlg.h"
 #include "manage/testparamdlg.h"
@@ -25,6 +26,9 @@
 #include "records/calibrecordsdlg.h"
 #include "records/qcrecordsdlg.h"
 #include "settings/recordsmenudlg.h"
+#include "settings/datamaintenancedlg.h"
+#include "settings/instrumentmaintenancedlg.h"
+#include "settings/systemsettingdlg.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -80,6 +84,12 @@ const ScreenCase kScreens[] = {
     {"RecordsMenu", kRecordsMenuTemplate, [](AnalyzerApp& a) { return std::make_unique<RecordsMenuDlg>(a); }},
     {"TestParam", kTestParamTemplate,
      [](AnalyzerApp& a) { return loadTest(a, "GLU"), std::make_unique<TestParamDlg>(a); }},
+    {"SystemSetting", kSystemSettingTemplate,
+     [](AnalyzerApp& a) { return std::make_unique<SystemSettingDlg>(a.ui(), a.state().settings); }},
+    {"DataMaintenance", kDataMaintenanceTemplate,
+     [](AnalyzerApp& a) { return std::make_unique<DataMaintenanceDlg>(a.ui()); }},
+    {"InstrumentMaintenance", kInstrumentMaintenanceTemplate,
+     [](AnalyzerApp& a) { return std::make_unique<InstrumentMaintenanceDlg>(a.ui()); }},
 };
 
 QRect pixelRect(const ControlTemplate& c) {

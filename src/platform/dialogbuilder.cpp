@@ -3,19 +3,44 @@
 #include "platform/controls.h"
 #include "platform/dialog.h"
 
+#include <QAbstractButton>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QScrollBar>
-#include <QToolButton>
 
 namespace {
+// The close box of a caption strip: a white cross, on red while the pointer is over it.
+// Painted here rather than through a style sheet, which would cost every captioned window
+// a style sheet style of its own.
+class CloseBox : public QAbstractButton {
+public:
+    explicit CloseBox(QWidget* parent) : QAbstractButton(parent) {
+        setAttribute(Qt::WA_Hover);
+        setFocusPolicy(Qt::NoFocus);
+        setText(QString::fromUtf8("\u2715"));
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        if (underMouse())
+            p.fillRect(rect(), QColor(0xc0, 0x39, 0x2b));
+        QFont f = font();
+        f.setPixelSize(14);
+        p.setFont(f);
+        p.setPen(Qt::white);
+        p.drawText(rect(), Qt::AlignCenter, text());
+    }
+};
+
 QRect pixelRect(const ControlTemplate& c) {
     const int left = duToPixelsX(c.x);
     const int top = duToPixelsY(c.y);
@@ -32,15 +57,10 @@ void Dialog::build() {
     m_client->setObjectName("client");
     m_client->setGeometry(0, captionHeight, w, h);
     if (m_template.frame == DialogFrame::Captioned) {
-        auto* close = new QToolButton(this);
+        auto* close = new CloseBox(this);
         close->setObjectName("closeBox");
-        close->setText(QString::fromUtf8("\u2715"));
-        close->setAutoRaise(true);
-        close->setFocusPolicy(Qt::NoFocus);
         close->setGeometry(w - kCaptionHeight, 0, kCaptionHeight, kCaptionHeight);
-        close->setStyleSheet("QToolButton { color: white; border: none; font-size: 14px; }"
-                             "QToolButton:hover { background: #c0392b; }");
-        connect(close, &QToolButton::clicked, this, [this] { reject(); });
+        connect(close, &QAbstractButton::clicked, this, [this] { reject(); });
     }
     QButtonGroup* radioGroup = nullptr;
     for (const ControlTemplate& c : m_template.controls) {
