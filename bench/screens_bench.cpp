@@ -15,8 +15,8 @@
 #include "core/testdefinition.h"
 #include "dialogs/records.h"
 #include "dialogs/selecttest.h"
-#include "dialogs/testparam.h"
 #include "dialogs/settings.h"
+#include "dialogs/testparam.h"
 #include "dialogs/testrun.h"
 #include "manage/selecttestdlg.h"
 #include "manage/testparamdlg.h"
@@ -25,9 +25,9 @@
 #include "platform/dialog.h"
 #include "records/calibrecordsdlg.h"
 #include "records/qcrecordsdlg.h"
-#include "settings/recordsmenudlg.h"
 #include "settings/datamaintenancedlg.h"
 #include "settings/instrumentmaintenancedlg.h"
+#include "settings/recordsmenudlg.h"
 #include "settings/systemsettingdlg.h"
 
 #include <QApplication>

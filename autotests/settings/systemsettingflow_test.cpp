@@ -23,6 +23,27 @@ void openSystemSetting(AutomationClient& c) {
     ASSERT_EQ(dialogId(topWindow(c)), 152);
 }
 
+// Measures a GLU sample and opens its record's preview; answers the page.
+QJsonObject previewMeasuredSample(AutomationClient& c) {
+    openTestScreen(c, 2);
+    click(c, 1224);
+    wait(c, 6000);
+    click(c, 1224);
+    wait(c, 6000);
+    click(c, 1092); // Present Record
+    selectRows(c, 1196, "0");
+    click(c, 1089); // Preview
+    EXPECT_EQ(dialogId(topWindow(c)), 163);
+    return send(c, R"({"op":"page"})");
+}
+
+bool drawn(const QJsonObject& page, const std::string& text) {
+    for (const QJsonValue v : page.value("texts").toArray())
+        if (v.toObject().value("text").toString().toStdString() == text)
+            return true;
+    return false;
+}
+
 std::string day(std::int64_t seconds) {
     return QDateTime::fromSecsSinceEpoch(seconds).toString("yyyy-MM-dd").toStdString();
 }
@@ -91,5 +112,43 @@ TEST(SystemSettingInTheProgram, ADoctorAddedHereIsOfferedInTheSampleRecords) {
         EXPECT_EQ(control(w, 1207).value("items").toArray(), (QJsonArray{"Dr. Wu", "Dr. Li"}));
         EXPECT_TRUE(control(w, 1208).value("items").toArray().isEmpty());
         EXPECT_EQ(control(w, 1206).value("items").toArray(), (QJsonArray{"ICU"}));
+    });
+}
+
+TEST(SystemSettingInTheProgram, TheSavedNameAndPrinterStayInForceWhileReopeningShowsTheStartValues) {
+    runWithDriver(virtualOptions(), [](AnalyzerApp&, AutomationClient& c) {
+        finishStartup(c);
+        openSystemSetting(c);
+        click(c, 1086);
+        setText(c, 1118, "  City Hospital ");
+        selectIndex(c, 1130, 1);
+        click(c, 1087);
+        click(c, kReturn);
+
+        openSystemSetting(c);
+        const QJsonObject w = topWindow(c);
+        EXPECT_EQ(text(w, 1118), "");
+        EXPECT_EQ(control(w, 1130).value("index").toInt(), 0);
+        click(c, kReturn);
+
+        const QJsonObject a4 = previewMeasuredSample(c);
+        EXPECT_EQ(a4.value("width").toInt(), 793);
+        EXPECT_TRUE(drawn(a4, "City Hospital Test Report"));
+        click(c, 2); // leave the preview
+        click(c, kReturn);
+        click(c, kReturn);
+
+        // Edit and Save on the start values store them: the strip printer and no name.
+        openSystemSetting(c);
+        click(c, 1086);
+        click(c, 1087);
+        click(c, kReturn);
+        click(c, kRecord);
+        selectRows(c, 1196, "0");
+        click(c, 1089);
+        const QJsonObject strip = send(c, R"({"op":"page"})");
+        EXPECT_EQ(strip.value("width").toInt(), 384);
+        EXPECT_FALSE(drawn(strip, "City Hospital Test Report"));
+        EXPECT_FALSE(drawn(strip, "City Hospital"));
     });
 }
