@@ -23,8 +23,12 @@
 #include "measure/testrundlg.h"
 #include "platform/artwork.h"
 #include "platform/dialog.h"
+#include "records/addresultdlg.h"
+#include "records/addsampledlg.h"
 #include "records/calibrecordsdlg.h"
 #include "records/qcrecordsdlg.h"
+#include "records/queryconditiondlg.h"
+#include "records/samplerecordsdlg.h"
 #include "settings/datamaintenancedlg.h"
 #include "settings/instrumentmaintenancedlg.h"
 #include "settings/recordsmenudlg.h"
@@ -68,6 +72,19 @@ void loadTest(AnalyzerApp& app, const char* name) {
         copyTestDefinition(app.state().currentTest, app.state().tests.slot(slot));
 }
 
+// A few samples with results, for the sample records screen.
+void loadSamples(AnalyzerApp& app) {
+    const char* names[] = {"Maria Gonzalez", "John Smith", "Li Wei", "Ahmed Karimi", "Anna Novak"};
+    for (int i = 0; i < 5; ++i) {
+        SampleRecord r;
+        r.sampleSn = std::to_string(1001 + i);
+        r.patientName = names[i];
+        r.testedDate = app.clock().nowSeconds();
+        app.state().samples.storeSample(r);
+        app.state().samples.storeResult(r.sampleSn, TestResult{"GLU", 5.4f, 0.1f, 6.11f, 3.89f, FlagNone});
+    }
+}
+
 struct ScreenCase {
     const char* name;
     const DialogTemplate& tpl;
@@ -79,7 +96,8 @@ const ScreenCase kScreens[] = {
     {"SelectTest", kSelectTestTemplate, [](AnalyzerApp& a) { return std::make_unique<SelectTestDlg>(a); }},
     {"TestScreen", kTestRunTemplate,
      [](AnalyzerApp& a) { return loadTest(a, "GLU"), std::make_unique<TestRunDlg>(a); }},
-    {"CalibRecords", kCalibRecordsTemplate, [](AnalyzerApp& a) { return std::make_unique<CalibRecordsDlg>(a); }},
+    {"CalibRecords", kCalibRecordsTemplate,
+     [](AnalyzerApp& a) { return std::make_unique<CalibRecordsDlg>(a); }},
     {"QcRecords", kQcRecordsTemplate, [](AnalyzerApp& a) { return std::make_unique<QcRecordsDlg>(a); }},
     {"RecordsMenu", kRecordsMenuTemplate, [](AnalyzerApp& a) { return std::make_unique<RecordsMenuDlg>(a); }},
     {"TestParam", kTestParamTemplate,
@@ -90,6 +108,17 @@ const ScreenCase kScreens[] = {
      [](AnalyzerApp& a) { return std::make_unique<DataMaintenanceDlg>(a.ui()); }},
     {"InstrumentMaintenance", kInstrumentMaintenanceTemplate,
      [](AnalyzerApp& a) { return std::make_unique<InstrumentMaintenanceDlg>(a.ui()); }},
+    // Sample records and their dialogs.
+    {"SampleRecords", kSampleRecordsTemplate,
+     [](AnalyzerApp& a) { return loadSamples(a), std::make_unique<SampleRecordsDlg>(a); }},
+    {"AddSample", kAddSampleTemplate,
+     [](AnalyzerApp& a) { return std::make_unique<AddSampleDlg>(a.ui(), a.state().settings); }},
+    {"AddResult", kAddResultTemplate,
+     [](AnalyzerApp& a) {
+         return std::make_unique<AddResultDlg>(a.ui(), a.state().tests, AddResultDlg::Mode::Add, "1001");
+     }},
+    {"QueryCondition", kQueryConditionTemplate,
+     [](AnalyzerApp& a) { return std::make_unique<QueryConditionDlg>(a.ui(), a.state().tests); }},
 };
 
 QRect pixelRect(const ControlTemplate& c) {

@@ -2,6 +2,7 @@
 
 #include "core/testtable.h"
 #include "dialogs/records.h"
+#include "records/comboentries.h"
 #include "records/samplerecords.h"
 #include "widgets/bitmapbutton.h"
 
@@ -40,8 +41,7 @@ void AddResultDlg::onInitDialog() {
     setText(Key, "");
     const std::vector<std::string> names = offeredTestNames(m_tests);
     QComboBox* tests = combo(TestName);
-    for (const std::string& name : names)
-        tests->addItem(QString::fromStdString(name));
+    fillCombo(*tests, names);
     // In edit mode the result keeps its own test, and the box shows exactly that test, even
     // one that has left the test table since.
     int shown = -1;

@@ -3,20 +3,10 @@
 #include "core/systemsettings.h"
 #include "dialogs/records.h"
 #include "platform/clock.h"
+#include "records/comboentries.h"
 #include "widgets/bitmapbutton.h"
 
-#include <QComboBox>
-
 using namespace addsample;
-
-namespace {
-void fillCombo(QComboBox& combo, const std::vector<std::string>& entries) {
-    combo.clear();
-    for (const std::string& e : entries)
-        combo.addItem(QString::fromStdString(e));
-    combo.setCurrentIndex(-1);
-}
-} // namespace
 
 AddSampleDlg::AddSampleDlg(UiContext& ui, const SystemSettings& settings)
     : Dialog(kAddSampleTemplate, ui), m_entries(valueListEntries(settings)) {

@@ -3,10 +3,9 @@
 #include "core/testtable.h"
 #include "dialogs/records.h"
 #include "platform/clock.h"
+#include "records/comboentries.h"
 #include "records/samplerecords.h"
 #include "widgets/bitmapbutton.h"
-
-#include <QComboBox>
 
 using namespace query;
 
@@ -39,10 +38,7 @@ void QueryConditionDlg::onInitDialog() {
     m_key = std::make_unique<BitmapButton>(*this, Key);
     m_key->assignIcon(art::KeyboardIcon, 32, 32);
     setText(Key, "");
-    QComboBox* tests = combo(TestName);
-    for (const std::string& name : offeredTestNames(m_tests))
-        tests->addItem(QString::fromStdString(name));
-    tests->setCurrentIndex(-1);
+    fillCombo(*combo(TestName), offeredTestNames(m_tests));
     m_from = ui().clock.nowSeconds();
     m_to = m_from;
     updateData(Exchange::Write);

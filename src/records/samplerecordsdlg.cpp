@@ -8,9 +8,8 @@
 #include "print/reportactions.h"
 #include "records/addresultdlg.h"
 #include "records/addsampledlg.h"
+#include "records/comboentries.h"
 #include "records/queryconditiondlg.h"
-
-#include <QComboBox>
 
 using namespace samplerecords;
 
@@ -59,13 +58,6 @@ void setColumns(ListView& list, std::span<const Column> columns) {
     list.deleteAllColumns();
     for (std::size_t i = 0; i < columns.size(); ++i)
         list.insertColumn(static_cast<int>(i), columns[i].title, columns[i].width);
-}
-
-void fillCombo(QComboBox& combo, const std::vector<std::string>& entries) {
-    combo.clear();
-    for (const std::string& e : entries)
-        combo.addItem(QString::fromStdString(e));
-    combo.setCurrentIndex(-1);
 }
 
 } // namespace
