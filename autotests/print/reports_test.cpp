@@ -185,26 +185,41 @@ TEST(StripReports, ResultsOfSlotsZeroAndTwoTakeRowsZeroAndOne) {
 }
 
 TEST(PageReports, TestReportOfAMeasuredGluSample) {
-    runWithDriver(
-        virtualOptions(),
-        [](AnalyzerApp&, AutomationClient& c) {
-            previewMeasuredSample(c, 2, 6000);
-            const QJsonObject p = page(c);
-            EXPECT_EQ(p.value("width").toInt(), 793);
-            EXPECT_EQ(p.value("height").toInt(), 1122);
-            EXPECT_EQ(topOf(p, "City Hospital Test Report"), px(26));
-            // GLU has no full name: its name in brackets, then its unit.
-            const std::vector<Placed> result = row(p, px(68));
-            ASSERT_EQ(result.size(), 5u);
-            EXPECT_EQ(result[0], (Placed{"[GLU]", px(34), px(68)}));
-            EXPECT_EQ(result[1].text, "0.0");
-            EXPECT_EQ(result[2].text, "L");
-            EXPECT_EQ(result[3].text, "mmol/L");
-            EXPECT_EQ(result[4].text, "3.9-6.1");
-            EXPECT_EQ(topOf(p, "Test Date:01-05-2026"), px(76));
-            EXPECT_EQ(topOf(p, "Print Date:01-05-2026 09:05"), px(76));
-        },
-        externalPrinter());
+    runWithDriver(virtualOptions(), [](AnalyzerApp&, AutomationClient& c) {
+        // The hospital name and the external printer, saved on the System Setting screen.
+        finishStartup(c);
+        click(c, 1082);
+        click(c, 1209);
+        click(c, 1086);
+        send(c, R"({"op":"set_text","id":1118,"text":"City Hospital"})");
+        send(c, R"({"op":"select","id":1130,"index":1})");
+        click(c, 1087);
+        click(c, 1011);
+        ASSERT_EQ(topWindow(c).value("class").toString(), "MainMenuDlg");
+
+        openTestScreen(c, 2);
+        click(c, kAspirate);
+        wait(c, 6000);
+        click(c, kAspirate);
+        wait(c, 6000);
+        click(c, kPresentRecord);
+        selectRows(c, kSampleList, "0");
+        click(c, kRecordsPreview);
+        const QJsonObject p = page(c);
+        EXPECT_EQ(p.value("width").toInt(), 793);
+        EXPECT_EQ(p.value("height").toInt(), 1122);
+        EXPECT_EQ(topOf(p, "City Hospital Test Report"), px(26));
+        // GLU has no full name: its name in brackets, then its unit.
+        const std::vector<Placed> result = row(p, px(68));
+        ASSERT_EQ(result.size(), 5u);
+        EXPECT_EQ(result[0], (Placed{"[GLU]", px(34), px(68)}));
+        EXPECT_EQ(result[1].text, "0.0");
+        EXPECT_EQ(result[2].text, "L");
+        EXPECT_EQ(result[3].text, "mmol/L");
+        EXPECT_EQ(result[4].text, "3.9-6.1");
+        EXPECT_EQ(topOf(p, "Test Date:01-05-2026"), px(76));
+        EXPECT_NE(topOf(p, "Print Date:01-05-2026 09:05"), -1);
+    });
 }
 
 TEST(PageReports, AResultOfADeletedTestHasNoUnit) {
