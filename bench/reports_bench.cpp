@@ -38,10 +38,10 @@ public:
     PrinterService printer;
 
     std::unique_ptr<Canvas> createPageSurface(int width, int height) override {
-        return std::make_unique<MonoPage>(width, height, 96);
+        return std::make_unique<RecordedPage>(width, height, 96);
     }
     int runPreview(PageCanvas& page) override {
-        showPage(static_cast<const MonoPage&>(*page.pageContext()), screen);
+        showPage(*monoPageOf(page.pageContext()), screen);
         return 0;
     }
     std::unique_ptr<PrintJob> openDefaultPrinter() override { return printer.openDefaultPrinter(); }
@@ -66,7 +66,8 @@ std::vector<QcRecord> sixtyRecords() {
     return records;
 }
 
-void qcReport(BenchServices& services, const AppState& state, const std::vector<QcRecord>& records, int preview) {
+void qcReport(BenchServices& services, const AppState& state, const std::vector<QcRecord>& records,
+              int preview) {
     TestDefinition test;
     test.name = "CHOL";
     test.primaryWavelength = "505";
@@ -74,8 +75,8 @@ void qcReport(BenchServices& services, const AppState& state, const std::vector<
     ExternalReport report(services, state);
     report.setPreview(preview);
     report.beginJob(2);
-    report.printQcReport("", records.front().entries[0].date, records.back().entries[0].date, records, 60, test, 0,
-                         stats.mean, stats.sd, qcJudgement("CHOL"));
+    report.printQcReport("", records.front().entries[0].date, records.back().entries[0].date, records, 60,
+                         test, 0, stats.mean, stats.sd, qcJudgement("CHOL"));
     report.finishJob();
 }
 

@@ -187,6 +187,7 @@ TEST(PrintPreview, SavesTheShownPageAsAOnePagePdf) {
         previewParameters(c, kGluRow);
         click(c, kSavePdf);
         ASSERT_EQ(topWindow(c).value("class").toString(), "SavePdfDlg");
+        EXPECT_EQ(text(topWindow(c), kFileName), QDir::home().filePath("report.pdf").toStdString());
         send(c, "{\"op\":\"set_text\",\"id\":" + std::to_string(kFileName) + ",\"text\":\"\"}");
         click(c, 1);
         const QJsonObject box = topWindow(c);
@@ -206,6 +207,13 @@ TEST(PrintPreview, SavesTheShownPageAsAOnePagePdf) {
     ASSERT_TRUE(info.waitForFinished());
     const QString out = QString::fromUtf8(info.readAllStandardOutput());
     EXPECT_TRUE(out.contains(QRegularExpression("Pages:\\s+1\\n"))) << out.toStdString();
+    // Its texts stay texts.
+    QProcess text;
+    text.start("pdftotext", {pdf, "-"});
+    ASSERT_TRUE(text.waitForFinished());
+    const QString words = QString::fromUtf8(text.readAllStandardOutput());
+    EXPECT_TRUE(words.contains("Factor: 219.500")) << words.toStdString();
+    EXPECT_TRUE(words.contains("Test Time(s):")) << words.toStdString();
     // 384 x 730 pixels at 96 pixels per inch, in whole points.
     EXPECT_TRUE(out.contains(QRegularExpression("Page size:\\s+288 x 548 pts"))) << out.toStdString();
 }

@@ -94,7 +94,7 @@ void PrintPreviewDlg::onPaint(QPainter& painter, const QRect& dirty) {
     painter.fillRect(QRect(px - 1, py - 1, 1, ph + 2), Qt::black);
     painter.fillRect(QRect(px + pw + 1 - 1, py + 1 - 1, 4, ph - 1 + 3), Qt::black);
     painter.fillRect(QRect(px + 1 - 1, py + ph - 1, pw - 1 + 3, 4), Qt::black);
-    if (const auto* mono = dynamic_cast<const MonoPage*>(m_page.pageContext())) {
+    if (const MonoPage* mono = monoPageOf(m_page.pageContext())) {
         painter.drawImage(QPoint(px, py), mono->bits());
     } else if (const Canvas* page = m_page.pageContext()) {
         painter.drawImage(QPoint(px, py), pageImage(*page));
@@ -103,7 +103,8 @@ void PrintPreviewDlg::onPaint(QPainter& painter, const QRect& dirty) {
 }
 
 void PrintPreviewDlg::savePdf() {
-    const auto* mono = dynamic_cast<const MonoPage*>(m_page.pageContext());
+    const Canvas* page = m_page.pageContext();
+    const MonoPage* mono = monoPageOf(page);
     if (!mono) {
         return;
     }
@@ -111,13 +112,21 @@ void PrintPreviewDlg::savePdf() {
     if (prompt.doModal() != IDOK) {
         return;
     }
-    if (!writePagePdf(*mono, prompt.fileName())) {
+    // A recorded page keeps its texts as texts; a bare page is saved as its pixels.
+    const auto* recorded = dynamic_cast<const RecordedPage*>(page);
+    const bool written =
+        recorded ? recorded->writePdf(prompt.fileName()) : writePagePdf(*mono, prompt.fileName());
+    if (!written) {
         messageBox("The PDF file could not be written!");
     }
 }
 
 SavePdfDlg::SavePdfDlg(UiContext& ui, std::string fileName)
     : Dialog(kSavePdfTemplate, ui), m_fileName(std::move(fileName)) {}
+
+void SavePdfDlg::onInitDialog() {
+    updateData(Exchange::Write);
+}
 
 void SavePdfDlg::exchange(DataExchange& dx) {
     dx.text(savepdf::FileName, m_fileName);

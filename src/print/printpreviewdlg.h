@@ -45,6 +45,7 @@ public:
     const std::string& fileName() const { return m_fileName; }
 
 protected:
+    void onInitDialog() override;
     void exchange(DataExchange& dx) override;
     void onOK() override;
 

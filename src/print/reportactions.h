@@ -11,8 +11,8 @@ struct TestDefinition;
 struct UiContext;
 
 // The report surroundings of the running program: pages one bit a pixel at 96 pixels per
-// inch, the print preview screen, the default printer of the printer service, the program's
-// message box and clock.
+// inch (kept as vectors too, for Save PDF), the print preview screen, the default printer of
+// the printer service, the program's message box and clock.
 class ReportHost : public ReportServices {
 public:
     static constexpr int ScreenPixelsPerInch = 96;
