@@ -7,6 +7,8 @@
 #include "platform/controls.h"
 #include "platform/imagecanvas.h"
 #include "print/reportactions.h"
+#include "records/comboentries.h"
+#include "records/samplerecords.h"
 
 #include <QComboBox>
 #include <algorithm>
@@ -43,14 +45,8 @@ void CalibRecordsDlg::exchange(DataExchange& dx) {
 void CalibRecordsDlg::onInitDialog() {
     m_header.setUp();
     QComboBox* tests = combo(TestName);
-    for (int i = 0; i < TestTable::kSlotCount; ++i) {
-        const std::string& name = m_app.state().tests.slot(i).name;
-        if (!name.empty() && name != "ABS")
-            tests->addItem(QString::fromStdString(name));
-    }
-    QComboBox* method = combo(Method);
-    method->addItem("Linear");
-    method->addItem("Non-linear");
+    fillCombo(*tests, offeredTestNames(m_app.state().tests));
+    fillCombo(*combo(Method), {"Linear", "Non-linear"});
     ListView* rows = list(DataList);
     const int w = rows->clientWidth();
     rows->insertColumn(kConcColumn, "Conc.", w / 2);

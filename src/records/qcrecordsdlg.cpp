@@ -9,6 +9,8 @@
 #include "platform/imagecanvas.h"
 #include "platform/sound.h"
 #include "print/reportactions.h"
+#include "records/comboentries.h"
+#include "records/samplerecords.h"
 
 #include <QComboBox>
 #include <cstdlib>
@@ -27,7 +29,7 @@ int libraryRandom() {
 }
 
 // A record's date in the list: month-day-year of the local calendar day.
-std::string listDate(std::int64_t seconds) {
+std::string qcListDate(std::int64_t seconds) {
     const CalendarDate d = localDate(seconds);
     std::string year = formatInteger(d.year);
     while (year.size() < 4)
@@ -61,14 +63,8 @@ void QcRecordsDlg::exchange(DataExchange& dx) {
 void QcRecordsDlg::onInitDialog() {
     m_header.setUp();
     QComboBox* tests = combo(TestName);
-    for (int i = 0; i < TestTable::kSlotCount; ++i) {
-        const std::string& name = m_app.state().tests.slot(i).name;
-        if (!name.empty() && name != "ABS")
-            tests->addItem(QString::fromStdString(name));
-    }
-    QComboBox* materials = combo(Material);
-    for (const char* material : {"QC Material1", "QC Material2", "QC Material3"})
-        materials->addItem(material);
+    fillCombo(*tests, offeredTestNames(m_app.state().tests));
+    fillCombo(*combo(Material), {"QC Material1", "QC Material2", "QC Material3"});
     ListView* rows = list(DataList);
     const int w = rows->clientWidth();
     rows->insertColumn(kDateColumn, "Date", static_cast<int>(0.6 * w));
@@ -138,7 +134,7 @@ void QcRecordsDlg::query() {
     const auto material = static_cast<std::size_t>(m_materialIndex);
     for (int k = 0; k < m_recordCount; ++k) {
         const QcRecordEntry& entry = m_records[static_cast<std::size_t>(k)].entries[material];
-        rows->insertRow(k, listDate(entry.date));
+        rows->insertRow(k, qcListDate(entry.date));
         rows->setItemText(k, kResultColumn, formatOneDecimal(entry.result));
     }
     enableActions(m_recordCount > 1);
