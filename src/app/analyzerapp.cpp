@@ -4,6 +4,7 @@
 #include "core/mainmenudlg.h"
 #include "platform/automation.h"
 #include "platform/dialog.h"
+#include "platform/kioskkeyboard.h"
 #include "platform/messagebox.h"
 #include "platform/stdiofront.h"
 #include "print/printdocument.h"
@@ -33,6 +34,8 @@ AnalyzerApp::AnalyzerApp(const AppOptions& options)
             m_ui.screenLeft = r.left() + std::max(0, (r.width() - 800) / 2);
             m_ui.screenTop = r.top() + std::max(0, (r.height() - 480) / 2);
         }
+        m_keyboard = std::make_unique<KioskKeyboard>();
+        m_ui.keyboard = m_keyboard.get();
     }
     if (options.automation != AppOptions::Front::None) {
         m_automation = std::make_unique<AutomationEngine>(m_ui);

@@ -15,6 +15,7 @@
 #include <optional>
 
 class AutomationEngine;
+class KioskKeyboard;
 class ChartContext;
 class PrintDocument;
 class ReportHost;
@@ -74,4 +75,5 @@ private:
     std::unique_ptr<PrintDocument> m_printDocument;
     std::unique_ptr<AutomationEngine> m_automation;
     std::unique_ptr<StdioFront> m_stdio;
+    std::unique_ptr<KioskKeyboard> m_keyboard;
 };

@@ -1,6 +1,7 @@
 #include "app/analyzerapp.h"
 #include "app/appstyle.h"
 #include "app/commandline.h"
+#include "platform/kioskkeyboard.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -19,11 +20,16 @@ int main(int argc, char** argv) {
     }
     // The idle moments the automation interface waits for are those of Qt's own event loop.
     setenv("QT_NO_GLIB", "1", 1);
-    if (line.options.fullscreen)
+    if (line.options.fullscreen) {
         prepareKioskScaling(argc, argv);
+        KioskKeyboard::prepare();
+    }
     QApplication app(argc, argv);
     // Lets the desktop match the window to its entry and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("quorin"));
+    // A steady text cursor: a blinking one repaints its field twice a second on every idle
+    // screen, which costs more than the rest of the idle screen together.
+    QApplication::setCursorFlashTime(0);
     applyAppStyle(app);
     AnalyzerApp analyzer(line.options);
     return analyzer.run();

@@ -1,8 +1,10 @@
 #include "platform/dialog.h"
 
+
 #include "core/valuehelpers.h"
 #include "platform/clock.h"
 #include "platform/controls.h"
+#include "platform/kioskkeyboard.h"
 #include "platform/messagebox.h"
 
 #include <QApplication>
@@ -83,6 +85,8 @@ int Dialog::doModal() {
     m_registration.emplace(m_ui.windows, this);
     placeWindow();
     onInitDialog();
+    if (m_ui.keyboard)
+        keepFocusOffFields();
     int result = IDCANCEL;
     if (!m_ui.quitting)
         result = exec();
@@ -90,6 +94,19 @@ int Dialog::doModal() {
     m_ui.timers.killAll(m_timerOwner);
     m_registration.reset();
     return result == IDOK ? IDOK : IDCANCEL;
+}
+
+void Dialog::keepFocusOffFields() {
+    // With the on-screen keyboard no field holds the focus when a screen first appears: the
+    // keyboard comes with the operator's first touch on a field, the moment it takes the focus.
+    QWidget* field = focusWidget();
+    if (field && !KioskKeyboard::takesText(field))
+        return;
+    setFocusPolicy(Qt::StrongFocus);
+    m_moveFocusQuietly = true;
+    setFocus(Qt::OtherFocusReason);
+    m_moveFocusQuietly = false;
+    m_focusId = 0;
 }
 
 void Dialog::endDialog(int result) {

@@ -142,6 +142,7 @@ private:
     void build();
     QWidget* createControl(const ControlTemplate& c, QButtonGroup*& radioGroup);
     void placeWindow();
+    void keepFocusOffFields();
     template <typename T> T* typed(int id, const char* kind) const;
     // Runs id's focus-lost handling; true when it opened a window.
     bool focusLost(int id);

@@ -156,8 +156,10 @@ QWidget* Dialog::createControl(const ControlTemplate& c, QButtonGroup*& radioGro
         auto* e = new QLineEdit(text, m_client);
         if (c.style & Style::ReadOnly)
             e->setReadOnly(true);
-        if (c.style & Style::Digits)
+        if (c.style & Style::Digits) {
             e->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), e));
+            e->setInputMethodHints(Qt::ImhDigitsOnly); // the on-screen keyboard's number pad
+        }
         if (c.limit > 0)
             e->setMaxLength(c.limit);
         if (c.style & Style::Password)

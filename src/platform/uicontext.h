@@ -6,6 +6,7 @@ class WindowRegistry;
 class SoundService;
 class PrinterService;
 class Dialog;
+class KioskKeyboard;
 
 #include <functional>
 
@@ -22,4 +23,6 @@ struct UiContext {
     bool quitting = false; // set when the program is ending: modal runs and prompts return at once
     // Told of every pause a screen makes, before it starts (for tests of timed sequences).
     std::function<void(Dialog&, int ms)> pauseObserver;
+    // The on-screen keyboard of kiosk mode; null elsewhere.
+    KioskKeyboard* keyboard = nullptr;
 };

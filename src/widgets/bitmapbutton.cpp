@@ -3,6 +3,8 @@
 #include "platform/artwork.h"
 #include "platform/controls.h"
 #include "platform/dialog.h"
+#include "ids/common.h"
+#include "platform/kioskkeyboard.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -33,8 +35,16 @@ void BitmapButton::assignIcon(int iconId, int width, int height) {
     m_icon = artwork::pixmap(QStringLiteral(":/art/ico%1.svg").arg(iconId), QSize(width, height));
     m_iconWidth = width;
     m_iconHeight = height;
-    if (m_button)
-        m_button->update();
+    if (!m_button)
+        return;
+    // In kiosk mode the keyboard buttons show and hide the on-screen keyboard; they take no
+    // focus, so that the field being typed into keeps it.
+    if (iconId == art::KeyboardIcon && m_dialog.ui().keyboard && !m_keyboardBound) {
+        m_keyboardBound = true;
+        m_button->setFocusPolicy(Qt::NoFocus);
+        QObject::connect(m_button, &QAbstractButton::clicked, m_dialog.ui().keyboard, &KioskKeyboard::toggle);
+    }
+    m_button->update();
 }
 
 void BitmapButton::setFlatLook(Look look, Repaint repaint) {

@@ -40,6 +40,7 @@ private:
     bool m_borderEnabled = true;
     bool m_pointerOver = false;
     bool m_hoverTimer = false;
+    bool m_keyboardBound = false;
     QPixmap m_icon;
     int m_iconWidth = 0;
     int m_iconHeight = 0;

@@ -54,15 +54,16 @@ void ScreenHeader::startClock() {
 }
 
 void ScreenHeader::tick() {
-    tickTimeOnly();
-    m_dialog.setText(header::Temperature, "R.T.");
+    // Between two seconds neither label has anything new to show.
+    if (tickTimeOnly())
+        m_dialog.setText(header::Temperature, "R.T.");
 }
 
-void ScreenHeader::tickTimeOnly() {
+bool ScreenHeader::tickTimeOnly() {
     // The label shows whole seconds: between two of them a tick has nothing to change.
     const std::int64_t second = m_dialog.ui().clock.nowSeconds();
     if (second == m_shownSecond)
-        return;
+        return false;
     m_shownSecond = second;
     const std::time_t now = static_cast<std::time_t>(second);
     std::tm local{};
@@ -70,4 +71,5 @@ void ScreenHeader::tickTimeOnly() {
     char text[16];
     std::snprintf(text, sizeof text, "%02d:%02d:%02d", local.tm_hour, local.tm_min, local.tm_sec);
     m_dialog.setText(header::Time, text);
+    return true;
 }

@@ -23,8 +23,8 @@ public:
     void startClock();
     // Timer 1: the time as "%02d:%02d:%02d" and "R.T.".
     void tick();
-    // The time text only (screens that set "R.T." once).
-    void tickTimeOnly();
+    // The time text only (screens that set "R.T." once); true when the shown second changed.
+    bool tickTimeOnly();
 
 private:
     Dialog& m_dialog;
