@@ -10,8 +10,11 @@ packages=(
   fonts-dejavu-core
   libcanberra-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth
+  xvfb xauth xdotool
   poppler-utils
+  # the on-screen keyboard of kiosk mode
+  qt6-virtualkeyboard-plugin qml6-module-qtqml-workerscript qml6-module-qtquick-layouts
+  qml6-module-qtquick-window qml6-module-qt-labs-folderlistmodel
   desktop-file-utils
 )
 

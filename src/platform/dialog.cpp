@@ -1,6 +1,5 @@
 #include "platform/dialog.h"
 
-
 #include "core/valuehelpers.h"
 #include "platform/clock.h"
 #include "platform/controls.h"
@@ -102,7 +101,6 @@ void Dialog::keepFocusOffFields() {
     QWidget* field = focusWidget();
     if (field && !KioskKeyboard::takesText(field))
         return;
-    setFocusPolicy(Qt::StrongFocus);
     m_moveFocusQuietly = true;
     setFocus(Qt::OtherFocusReason);
     m_moveFocusQuietly = false;

@@ -11,6 +11,7 @@
 #include <QScreen>
 #include <QTextEdit>
 #include <QWidget>
+#include <QWindow>
 #include <algorithm>
 #include <cstdlib>
 
@@ -63,10 +64,24 @@ bool KioskKeyboard::isShown() const {
 
 void KioskKeyboard::toggle() {
     QInputMethod* im = QGuiApplication::inputMethod();
-    if (im->isVisible())
+    if (im->isVisible()) {
         im->hide();
-    else
-        im->show();
+        return;
+    }
+    show();
+}
+
+void KioskKeyboard::show() {
+    QGuiApplication::inputMethod()->show();
+    // The keyboard is a window of its own: it takes touches only while it belongs to the
+    // screen that runs modally on top.
+    QWidget* modal = QApplication::activeModalWidget();
+    QWindow* owner = modal ? modal->windowHandle() : nullptr;
+    if (!owner)
+        return;
+    for (QWindow* w : QGuiApplication::topLevelWindows())
+        if (w != owner && w->inherits("QQuickWindow") && w->transientParent() != owner)
+            w->setTransientParent(owner);
 }
 
 void KioskKeyboard::focusChanged(QWidget* now) {
@@ -75,7 +90,7 @@ void KioskKeyboard::focusChanged(QWidget* now) {
         return;
     // Shown at once: a keyboard first shown well after its field took the focus lays itself
     // out wrongly for the rest of the run.
-    QGuiApplication::inputMethod()->show();
+    show();
     keepFocusVisible();
 }
 

@@ -24,6 +24,7 @@ public:
     static bool takesText(const QWidget* widget);
 
 private:
+    void show();
     void focusChanged(QWidget* now);
     void keepFocusVisible();
     void restoreWindow();

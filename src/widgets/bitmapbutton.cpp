@@ -1,9 +1,9 @@
 #include "widgets/bitmapbutton.h"
 
+#include "ids/common.h"
 #include "platform/artwork.h"
 #include "platform/controls.h"
 #include "platform/dialog.h"
-#include "ids/common.h"
 #include "platform/kioskkeyboard.h"
 
 #include <QApplication>

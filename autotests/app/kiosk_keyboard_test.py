@@ -1,0 +1,100 @@
+#!/usr/bin/env python3
+"""Kiosk mode's on-screen keyboard, typed into with real pointer events under Xvfb.
+
+The keyboard does not run on the offscreen platform, so this test starts a display of its
+own. Each tap is a press and a release with a real gap between them, as a finger makes.
+
+Usage: kiosk_keyboard_test.py QUORIN_BINARY
+"""
+import json
+import os
+import subprocess
+import sys
+import time
+
+
+def start_display():
+    read_fd, write_fd = os.pipe()
+    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "800x480x24", "-nolisten", "tcp"],
+                            pass_fds=(write_fd,), stderr=subprocess.DEVNULL)
+    os.close(write_fd)
+    number = b""
+    while not number.endswith(b"\n"):
+        chunk = os.read(read_fd, 16)
+        if not chunk:
+            raise RuntimeError("Xvfb did not start")
+        number += chunk
+    os.close(read_fd)
+    return xvfb, ":" + number.decode().strip()
+
+
+class Program:
+    def __init__(self, binary, display):
+        env = dict(os.environ, DISPLAY=display)
+        env.pop("QT_QPA_PLATFORM", None)
+        self.env = env
+        self.proc = subprocess.Popen([binary, "--fullscreen", "--automation"], stdin=subprocess.PIPE,
+                                     stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, env=env)
+
+    def request(self, **fields):
+        self.proc.stdin.write((json.dumps(fields) + "\n").encode())
+        self.proc.stdin.flush()
+        return json.loads(self.proc.stdout.readline())
+
+    def top(self):
+        return self.request(op="state")["windows"][-1]
+
+    def control(self, cid):
+        return next(c for c in self.top()["controls"] if c["id"] == cid)
+
+    def tap(self, x, y):
+        subprocess.run(["xdotool", "mousemove", str(x), str(y), "mousedown", "1"], env=self.env, check=True)
+        time.sleep(0.15)
+        subprocess.run(["xdotool", "mouseup", "1"], env=self.env, check=True)
+        time.sleep(0.6)
+
+
+failures = []
+
+
+def check(what, condition):
+    print(("ok   " if condition else "FAIL ") + what)
+    if not condition:
+        failures.append(what)
+
+
+def main():
+    binary = sys.argv[1]
+    xvfb, display = start_display()
+    try:
+        q = Program(binary, display)
+        q.request(op="wait", ms=8000)
+        q.request(op="click", id=1083)
+        q.request(op="select_rows", id=1217, rows=[0])
+        q.request(op="click", id=1)
+        time.sleep(1.0)
+        check("no field holds the focus when the test screen appears", q.top()["focus"] == 0)
+        # Sample SN (1133) sits at 388,388 on the 800 x 480 display; the number pad comes up
+        # below it and the screen moves up to keep the field above the pad.
+        q.tap(388, 388)
+        check("a tap on Sample SN gives it the focus", q.top()["focus"] == 1133)
+        # The number pad's keys, with the screen moved up: backspace, 2, 5.
+        for x, y in ((492, 263), (369, 389), (369, 327)):
+            q.tap(x, y)
+        check("Sample SN typed through the keyboard reads 25", q.control(1133)["text"] == "25")
+        q.tap(492, 385)  # the pad's hide key
+        q.tap(740, 20)   # the header's keyboard button brings it back, the field keeps the focus
+        check("the keyboard button leaves the focus on the field", q.top()["focus"] == 1133)
+        q.tap(369, 450)  # 0 on the pad shown again
+        check("typing goes on after the keyboard button", q.control(1133)["text"] == "250")
+        q.request(op="quit")
+        q.proc.wait(timeout=30)
+    finally:
+        xvfb.terminate()
+        xvfb.wait()
+    print(f"{5 - len(failures)} passed, {len(failures)} failed")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
