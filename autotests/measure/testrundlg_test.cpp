@@ -12,6 +12,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <vector>
@@ -619,7 +620,9 @@ TEST(TestRunScreen, APressLeavingAnEmptySampleSnPromptsOnceMouseOrAutomation) {
         runWithDriver(virtualOptions(), [&](AnalyzerApp& app, AutomationClient& c) {
             openOn(c, kGluRow);
             setText(c, kSampleSn, "");
-            std::uint32_t openedBefore = 0, openedAfter = 0;
+            // Written on the user-interface thread, read here: atomics, so that the thread
+            // sanitizer sees the hand-over (Qt's own is outside what it watches).
+            std::atomic<std::uint32_t> openedBefore{0}, openedAfter{0};
             auto onUi = [&](auto fn, Qt::ConnectionType type) {
                 QMetaObject::invokeMethod(app.automation(), fn, type);
             };

@@ -219,7 +219,3 @@ void AutomationRequest::answer(QJsonObject fields) {
     fields.insert("ok", true);
     m_engine.ready(std::move(fields));
 }
-
-void AutomationRequest::fail(const QString& reason) {
-    m_engine.fail(reason);
-}

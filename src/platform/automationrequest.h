@@ -51,8 +51,6 @@ public:
 
     // The answer: {"ok": true} with these fields added.
     void answer(QJsonObject fields = {});
-    // Replaces the answer given by a refusal, for an action that fails after answering.
-    void fail(const QString& reason);
 
 private:
     AutomationEngine& m_engine;

@@ -41,7 +41,7 @@ void MeasurementThreads::start(TestSession& session, int seconds, std::uint32_t 
     worker.thread = std::jthread([&clock, &windows, &session, &ended = worker.ended, seconds, generation] {
         ThreadPacer pacer(windows, clock);
         measurementWorker(session, seconds, generation, pacer);
+        ended = true; // the thread's own Worker entry outlives it: its destructor joins first
         clock.workerFinished();
-        ended = true;
     });
 }
