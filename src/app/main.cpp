@@ -1,6 +1,7 @@
 #include "app/analyzerapp.h"
 #include "app/appstyle.h"
 #include "app/commandline.h"
+#include "platform/application.h"
 #include "platform/kioskkeyboard.h"
 
 #include <QApplication>
@@ -25,6 +26,7 @@ int main(int argc, char** argv) {
         KioskKeyboard::prepare();
     }
     QApplication app(argc, argv);
+    useProgramNumberFormat();
     // Lets the desktop match the window to its entry and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("quorin"));
     // A steady text cursor: a blinking one repaints its field twice a second on every idle

@@ -1,4 +1,12 @@
 #pragma once
+#include <clocale>
+
+// Makes the C library's numbers the program's own (a point, no grouping) whatever the
+// desktop's language. Call once, right after the QApplication exists: it takes the
+// desktop's locale, and printf and strtod would follow it.
+inline void useProgramNumberFormat() {
+    std::setlocale(LC_NUMERIC, "C");
+}
 
 // The application object: an initialisation hook run once before any window exists and an
 // exit hook run once at the end. The program is over when initialisation returns.
