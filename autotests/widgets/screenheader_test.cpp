@@ -1,8 +1,12 @@
+#include "platform/dialogtemplate.h"
 #include "support/driver.h"
 
+#include <QImage>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 using namespace drive;
 
@@ -101,4 +105,27 @@ TEST(ScreenHeader, ReturnClosesTheScreenOnlyWhereEnabled) {
     EXPECT_EQ(stillSelect.value("dialog").toInt(), 129);
     EXPECT_EQ(afterReturn.value("windows").toArray().size(), 1);
     EXPECT_EQ(top(afterReturn).value("dialog").toInt(), 147);
+}
+
+TEST(ScreenHeader, TheRuleIsOnePixelHighAsItsBitmapInAScreenshot) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    int screens = 0;
+    onBothScreens([&](const QJsonObject& w, AutomationClient& c) {
+        const QString path = dir.filePath(QStringLiteral("screen%1.png").arg(++screens));
+        send(c, "{\"op\":\"screenshot\",\"path\":\"" + path.toStdString() + "\"}");
+        const QImage shot(path);
+        ASSERT_FALSE(shot.isNull());
+        const QJsonArray rect = control(w, 1079).value("rect").toArray();
+        EXPECT_EQ(rect, (QJsonArray{0, duToPixelsY(24), 800, 1})) << "the control takes its bitmap's size";
+        const QRgb rule = qRgb(0x1f, 0x5f, 0xa8);
+        for (const int x : {300, 400, 790}) {
+            std::vector<int> rows;
+            for (int y = rect.at(1).toInt() - 6; y <= rect.at(1).toInt() + 6; ++y)
+                if (shot.pixel(x, y) == rule)
+                    rows.push_back(y);
+            EXPECT_EQ(rows, std::vector<int>{rect.at(1).toInt()}) << "x " << x << ", screen " << screens;
+        }
+    });
+    EXPECT_EQ(screens, 2);
 }

@@ -4,9 +4,12 @@
 //
 // Usage: quorin_artbake RES_DIR OUTPUT_FILE
 //
+// Pictures are shown at their artwork's own size, icons at the size their buttons ask for.
+//
 // File layout (all integers little-endian 32-bit): "QART", count, then per entry the name
-// length, the name (padded to 4 bytes), width, height and the offset of its pixels from the
-// start of the file; then the pixels, premultiplied ARGB32 rows, each entry 16-byte aligned.
+// length, the name (padded to 4 bytes), width, height, flags (1: the artwork's own size) and
+// the offset of its pixels from the start of the file; then the pixels, premultiplied ARGB32
+// rows, each entry 16-byte aligned.
 #include "dialogs/alltemplates.h"
 #include "ids/common.h"
 
@@ -33,29 +36,31 @@ int main(int argc, char** argv) {
     }
     QGuiApplication app(argc, argv);
     const QString resDir = QString::fromLocal8Bit(argv[1]);
-    std::set<std::tuple<QString, int, int>> wanted;
+    auto fileOf = [&resDir](QString name) {
+        return name.replace(QLatin1String(":/"), resDir + QLatin1Char('/'));
+    };
+    std::set<std::tuple<QString, int, int, bool>> wanted; // name, size, own size
     for (const DialogTemplate* t : kAllTemplates)
         for (const ControlTemplate& c : t->controls)
             if (c.kind == ControlKind::Picture && c.text) {
-                const int w = duToPixelsX(c.x + c.w) - duToPixelsX(c.x);
-                const int h = duToPixelsY(c.y + c.h) - duToPixelsY(c.y);
-                wanted.emplace(QString::fromUtf8(c.text), w, h);
+                const QSize own = QSvgRenderer(fileOf(QString::fromUtf8(c.text))).defaultSize();
+                wanted.emplace(QString::fromUtf8(c.text), own.width(), own.height(), true);
             }
     for (int icon : {art::ClockIcon, art::KeyboardIcon, art::LampIcon, art::ThermometerIcon, art::ReturnIcon,
                      art::ReturnIconGrey})
-        wanted.emplace(QStringLiteral(":/art/ico%1.svg").arg(icon), 32, 32);
+        wanted.emplace(QStringLiteral(":/art/ico%1.svg").arg(icon), 32, 32, false);
 
     struct Entry {
         QByteArray name;
         int w, h;
+        bool own;
         QByteArray data;
     };
     std::vector<Entry> entries;
-    for (const auto& [name, w, h] : wanted) {
-        QString path = name;
-        path.replace(QLatin1String(":/"), resDir + QLatin1Char('/'));
+    for (const auto& [name, w, h, own] : wanted) {
+        const QString path = fileOf(name);
         QSvgRenderer renderer(path);
-        if (!renderer.isValid()) {
+        if (!renderer.isValid() || w <= 0 || h <= 0) {
             std::fprintf(stderr, "quorin_artbake: cannot read %s\n", qPrintable(path));
             return 1;
         }
@@ -66,12 +71,12 @@ int main(int argc, char** argv) {
         painter.end();
         QByteArray data(reinterpret_cast<const char*>(image.constBits()),
                         static_cast<int>(image.sizeInBytes()));
-        entries.push_back({name.toUtf8(), w, h, data});
+        entries.push_back({name.toUtf8(), w, h, own, data});
     }
     // Header size first, so that the offsets are known.
     int headerSize = 8;
     for (const Entry& e : entries)
-        headerSize += 4 + ((e.name.size() + 3) / 4) * 4 + 12;
+        headerSize += 4 + ((e.name.size() + 3) / 4) * 4 + 16;
     int offset = (headerSize + 15) / 16 * 16;
     QByteArray out("QART");
     put32(out, static_cast<quint32>(entries.size()));
@@ -82,6 +87,7 @@ int main(int argc, char** argv) {
         out.append(padded);
         put32(out, static_cast<quint32>(e.w));
         put32(out, static_cast<quint32>(e.h));
+        put32(out, e.own ? 1u : 0u);
         put32(out, static_cast<quint32>(offset));
         offset += (e.data.size() + 15) / 16 * 16;
     }

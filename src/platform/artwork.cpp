@@ -39,9 +39,13 @@ public:
             at += (nameLength + 3) / 4 * 4;
             const int w = static_cast<int>(read32(at));
             const int h = static_cast<int>(read32(at));
+            const quint32 flags = read32(at);
             const quint32 offset = read32(at);
-            if (offset + static_cast<qint64>(w) * h * 4 <= m_size)
-                m_entries.insert(sizeKey(name, QSize(w, h)), {offset, w, h});
+            if (offset + static_cast<qint64>(w) * h * 4 > m_size)
+                continue;
+            m_entries.insert(sizeKey(name, QSize(w, h)), {offset, w, h});
+            if (flags & 1u)
+                m_entries.insert(sizeKey(name, QSize()), {offset, w, h}); // the artwork's own size
         }
     }
     QImage find(const QString& path, QSize size) const {

@@ -66,7 +66,10 @@ void Dialog::build() {
     for (const ControlTemplate& c : m_template.controls) {
         QWidget* widget = createControl(c, radioGroup);
         widget->setObjectName(QString::number(c.id));
-        widget->setGeometry(pixelRect(c));
+        QRect r = pixelRect(c);
+        if (auto* picture = qobject_cast<ClickLabel*>(widget); picture && c.kind == ControlKind::Picture)
+            r.setSize(picture->pixmap().size()); // a picture control takes its bitmap's size
+        widget->setGeometry(r);
         if (c.style & Style::Hidden)
             widget->hide();
         else
@@ -125,9 +128,10 @@ QWidget* Dialog::createControl(const ControlTemplate& c, QButtonGroup*& radioGro
         return l;
     }
     case ControlKind::Picture: {
+        // Shown at the bitmap's own size, whatever the template's rectangle.
         auto* l = new ClickLabel(m_client);
         l->setProperty("artwork", text);
-        l->setPixmap(artwork::pixmap(text, pixelRect(c).size()));
+        l->setPixmap(artwork::pixmap(text));
         l->setScaledContents(false);
         l->notify = c.style & Style::Notify;
         if (l->notify)
