@@ -87,12 +87,25 @@ def main():
         check("the keyboard button leaves the focus on the field", q.top()["focus"] == 1133)
         q.tap(369, 450)  # 0 on the pad shown again
         check("typing goes on after the keyboard button", q.control(1133)["text"] == "250")
+        # The hospital name on System Setting, through the letter keys: "City lab".
+        q.request(op="close")  # the test screen, back to the main menu
+        q.request(op="click", id=1082)  # SYSTEM
+        q.request(op="click", id=1209)  # System Setting
+        q.request(op="click", id=1086)  # Edit
+        x, y, w, h = q.control(1118)["rect"]
+        q.tap(x + w // 2, y + h // 2)
+        keys = {"C": (320, 389), "i": (599, 266), "t": (359, 266), "y": (439, 266), " ": (400, 447),
+                "l": (717, 327), "a": (82, 327), "b": (479, 389)}
+        for letter in "City lab":
+            q.tap(*keys[letter])
+        typed = q.control(1118)["text"]
+        check(f"the hospital name typed through the keyboard reads City lab ({typed!r})", typed == "City lab")
         q.request(op="quit")
         q.proc.wait(timeout=30)
     finally:
         xvfb.terminate()
         xvfb.wait()
-    print(f"{5 - len(failures)} passed, {len(failures)} failed")
+    print(f"{6 - len(failures)} passed, {len(failures)} failed")
     return 1 if failures else 0
 
 

@@ -31,7 +31,8 @@ void KioskKeyboard::prepare() {
 }
 
 KioskKeyboard::KioskKeyboard() {
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { focusChanged(now); });
+    connect(qApp, &QApplication::focusChanged, this,
+            [this](QWidget* old, QWidget* now) { focusChanged(old, now); });
     QInputMethod* im = QGuiApplication::inputMethod();
     connect(im, &QInputMethod::visibleChanged, this, [this] {
         if (isShown())
@@ -71,23 +72,41 @@ void KioskKeyboard::toggle() {
     show();
 }
 
-void KioskKeyboard::show() {
-    QGuiApplication::inputMethod()->show();
-    // The keyboard is a window of its own: it takes touches only while it belongs to the
-    // screen that runs modally on top.
-    QWidget* modal = QApplication::activeModalWidget();
-    QWindow* owner = modal ? modal->windowHandle() : nullptr;
-    if (!owner)
-        return;
+QWindow* KioskKeyboard::panel() {
     for (QWindow* w : QGuiApplication::topLevelWindows())
-        if (w != owner && w->inherits("QQuickWindow") && w->transientParent() != owner)
-            w->setTransientParent(owner);
+        if (w->inherits("QQuickWindow"))
+            return w;
+    return nullptr;
 }
 
-void KioskKeyboard::focusChanged(QWidget* now) {
+void KioskKeyboard::show() {
+    // The keyboard is a window of its own: it takes touches only while it belongs to the
+    // screen that runs modally on top, and it goes with that screen when the screen closes.
+    QWidget* modal = QApplication::activeModalWidget();
+    QWindow* owner = modal ? modal->windowHandle() : nullptr;
+    QInputMethod* im = QGuiApplication::inputMethod();
+    QWindow* keyboard = panel();
+    if (keyboard && owner && keyboard->transientParent() != owner)
+        keyboard->setTransientParent(owner);
+    im->show();
+    if (!keyboard && owner) { // made by this first show
+        keyboard = panel();
+        if (keyboard)
+            keyboard->setTransientParent(owner);
+    }
+    // Above the screen, also one that opened after the keyboard first came up.
+    if (keyboard)
+        keyboard->raise();
+}
+
+void KioskKeyboard::focusChanged(QWidget* old, QWidget* now) {
     restoreWindow();
-    if (!takesText(now))
+    if (!takesText(now)) {
+        // A field left for another window (a screen closed or opened) takes its keyboard along.
+        if (old && (!now || now->window() != old->window()))
+            QGuiApplication::inputMethod()->hide();
         return;
+    }
     // Shown at once: a keyboard first shown well after its field took the focus lays itself
     // out wrongly for the rest of the run.
     show();

@@ -3,6 +3,7 @@
 #include <QPointer>
 
 class QWidget;
+class QWindow;
 
 // The on-screen keyboard of kiosk mode (Qt Virtual Keyboard through the input-method
 // module). It shows itself whenever an edit takes the focus, keeps the focused field above
@@ -24,8 +25,9 @@ public:
     static bool takesText(const QWidget* widget);
 
 private:
+    static QWindow* panel();
     void show();
-    void focusChanged(QWidget* now);
+    void focusChanged(QWidget* old, QWidget* now);
     void keepFocusVisible();
     void restoreWindow();
 
