@@ -13,13 +13,20 @@
 #include "app/analyzerapp.h"
 #include "app/appstyle.h"
 #include "core/testdefinition.h"
+#include "dialogs/calibparam.h"
+#include "dialogs/qcparam.h"
 #include "dialogs/records.h"
 #include "dialogs/selecttest.h"
 #include "dialogs/settings.h"
+#include "dialogs/templateparam.h"
 #include "dialogs/testparam.h"
 #include "dialogs/testrun.h"
+#include "manage/calibparamdlg.h"
+#include "manage/qcparamdlg.h"
 #include "manage/selecttestdlg.h"
+#include "manage/templateparamdlg.h"
 #include "manage/testparamdlg.h"
+#include "manage/valueinputdlg.h"
 #include "measure/testrundlg.h"
 #include "platform/artwork.h"
 #include "platform/dialog.h"
@@ -85,6 +92,13 @@ void loadSamples(AnalyzerApp& app) {
     }
 }
 
+// Loads a template of the default table as Select Test would.
+void loadTemplate(AnalyzerApp& app, const char* name) {
+    const int slot = app.state().templates.find(name);
+    if (slot >= 0)
+        copyTemplate(app.state().currentTemplate, app.state().templates.slot(slot));
+}
+
 struct ScreenCase {
     const char* name;
     const DialogTemplate& tpl;
@@ -119,6 +133,20 @@ const ScreenCase kScreens[] = {
      }},
     {"QueryCondition", kQueryConditionTemplate,
      [](AnalyzerApp& a) { return std::make_unique<QueryConditionDlg>(a.ui(), a.state().tests); }},
+    {"CalibParam", kCalibParamTemplate,
+     [](AnalyzerApp& a) {
+         return loadTest(a, "PHOS"), std::make_unique<CalibParamDlg>(a.ui(), a.state().currentTest);
+     }},
+    {"ValueInput", kValueInputTemplate,
+     [](AnalyzerApp& a) { return std::make_unique<ValueInputDlg>(a.ui()); }},
+    {"QcParam", kQcParamTemplate,
+     [](AnalyzerApp& a) {
+         return loadTest(a, "GLU"), std::make_unique<QcParamDlg>(a.ui(), a.state().currentTest);
+     }},
+    {"TemplateParam", kTemplateParamTemplate,
+     [](AnalyzerApp& a) {
+         return loadTemplate(a, "Liver function"), std::make_unique<TemplateParamDlg>(a.ui(), a.state());
+     }},
 };
 
 QRect pixelRect(const ControlTemplate& c) {
