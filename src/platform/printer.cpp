@@ -25,10 +25,6 @@ std::string PrinterService::defaultPrinterName() const {
     return QPrinterInfo::defaultPrinter().printerName().toStdString();
 }
 
-bool PrinterService::hasDefaultPrinter() const {
-    return !defaultPrinterName().empty();
-}
-
 namespace {
 
 // One document on a Qt printer, drawn through a vector surface.

@@ -14,7 +14,6 @@ public:
     const std::string& pdfPath() const { return m_pdfPath; }
     // Name of the default printer; empty when there is none.
     std::string defaultPrinterName() const;
-    bool hasDefaultPrinter() const;
     // The default printer ready for one document on A4 paper: the system's through Qt's
     // print support, or the PDF file; null when there is none.
     std::unique_ptr<PrintJob> openDefaultPrinter() const;
