@@ -109,7 +109,7 @@ TEST(OperatorChanges, AutomationActsAsTheOperator) {
     EXPECT_EQ(d.seen, (std::vector<std::string>{"rows 1", "rows 1", "tab 1", "when"}));
 }
 
-TEST(TypedAccessors, FailNamingTheDialogAndTheId) {
+TEST(ControlAccessors, FailNamingTheDialogAndTheId) {
     probe::Services s;
     LifeDlg d(s.ui);
     struct Case {
@@ -126,6 +126,12 @@ TEST(TypedAccessors, FailNamingTheDialogAndTheId) {
         {[&] { d.ownerButton(Choice); }, "LifeDlg: control 13 is not an owner-drawn button"},
         {[&] { d.progress(idc::Ok); }, "LifeDlg: control 1 is not a progress bar"},
         {[&] { d.scrollBar(Rows); }, "LifeDlg: control 10 is not a scroll bar"},
+        // The untyped ones too: a screen naming an id its template lacks fails at once.
+        {[&] { d.setText(98, "x"); }, "LifeDlg: no control 98"},
+        {[&] { d.text(97); }, "LifeDlg: no control 97"},
+        {[&] { d.enable(96, true); }, "LifeDlg: no control 96"},
+        {[&] { d.show(95, false); }, "LifeDlg: no control 95"},
+        {[&] { d.setChecked(94, true); }, "LifeDlg: no control 94"},
     };
     for (const Case& c : cases) {
         try {

@@ -139,8 +139,15 @@ const ControlTemplate* Dialog::controlTemplate(int id) const {
     return nullptr;
 }
 
-void Dialog::setText(int id, const std::string& text) {
+QWidget* Dialog::required(int id) const {
     QWidget* w = control(id);
+    if (!w)
+        throw std::logic_error(std::string(m_template.className) + ": no control " + formatInteger(id));
+    return w;
+}
+
+void Dialog::setText(int id, const std::string& text) {
+    QWidget* w = required(id);
     const QString t = qs(text);
     if (auto* l = qobject_cast<QLabel*>(w))
         l->setText(t);
@@ -158,7 +165,7 @@ void Dialog::setText(int id, const std::string& text) {
 }
 
 std::string Dialog::text(int id) const {
-    QWidget* w = control(id);
+    QWidget* w = required(id);
     if (auto* l = qobject_cast<QLabel*>(w))
         return l->text().toStdString();
     if (auto* e = qobject_cast<QLineEdit*>(w))
@@ -173,9 +180,7 @@ std::string Dialog::text(int id) const {
 }
 
 void Dialog::enable(int id, bool on) {
-    QWidget* w = control(id);
-    if (!w)
-        return;
+    QWidget* w = required(id);
     // A control that loses the focus because it is disabled has not been left by the
     // operator: its focus-lost handling does not run.
     const bool quiet = m_moveFocusQuietly;
@@ -187,34 +192,29 @@ void Dialog::enable(int id, bool on) {
 }
 
 void Dialog::show(int id, bool on) {
-    if (QWidget* w = control(id))
-        w->setVisible(on);
+    required(id)->setVisible(on);
 }
 
 bool Dialog::isShown(int id) const {
-    QWidget* w = control(id);
-    return w && !w->isHidden();
+    return !required(id)->isHidden();
 }
 
 bool Dialog::isEnabledControl(int id) const {
-    QWidget* w = control(id);
-    return w && w->isEnabled();
+    return required(id)->isEnabled();
 }
 
 void Dialog::setChecked(int id, bool on) {
-    if (auto* b = qobject_cast<QAbstractButton*>(control(id)))
+    if (auto* b = qobject_cast<QAbstractButton*>(required(id)))
         b->setChecked(on);
 }
 
 bool Dialog::isChecked(int id) const {
-    auto* b = qobject_cast<QAbstractButton*>(control(id));
+    auto* b = qobject_cast<QAbstractButton*>(required(id));
     return b && b->isChecked();
 }
 
 template <typename T> T* Dialog::typed(int id, const char* kind) const {
-    QWidget* w = control(id);
-    if (!w)
-        throw std::logic_error(std::string(m_template.className) + ": no control " + formatInteger(id));
+    QWidget* w = required(id);
     T* typedControl = qobject_cast<T*>(w);
     if (!typedControl)
         throw std::logic_error(std::string(m_template.className) + ": control " + formatInteger(id) +
@@ -248,8 +248,7 @@ QRadioButton* Dialog::radio(int id) const {
 }
 
 QRect Dialog::controlRect(int id) const {
-    QWidget* w = control(id);
-    return w ? w->geometry() : QRect();
+    return required(id)->geometry();
 }
 
 int Dialog::focusId() const {
@@ -257,9 +256,7 @@ int Dialog::focusId() const {
 }
 
 void Dialog::setFocusTo(int id) {
-    QWidget* w = control(id);
-    if (!w)
-        return;
+    QWidget* w = required(id);
     const int previous = m_focusId;
     m_moveFocusQuietly = true;
     w->setFocus(Qt::OtherFocusReason);
@@ -276,9 +273,7 @@ bool Dialog::focusLost(int id) {
 }
 
 void Dialog::press(int id) {
-    QWidget* w = control(id);
-    if (!w)
-        throw std::logic_error(std::string(m_template.className) + ": no control " + formatInteger(id));
+    QWidget* w = required(id);
     auto* button = qobject_cast<QAbstractButton*>(w);
     if (!button || w->isHidden()) {
         notify(id, Notify::Clicked);

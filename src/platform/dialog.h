@@ -57,9 +57,9 @@ public:
     std::string caption() const;
     void setCaption(const std::string& caption);
 
-    // Controls, by id. control() is null for an id the template does not have; the typed
-    // accessors throw std::logic_error, naming the id, for an id that is missing or of
-    // another kind.
+    // Controls, by id. control() is null for an id the template does not have; every other
+    // accessor throws std::logic_error, naming the dialog and the id, for an id that is
+    // missing (the typed ones also for a control of another kind).
     QWidget* control(int id) const;
     bool hasControl(int id) const { return control(id) != nullptr; }
     const ControlTemplate* controlTemplate(int id) const;
@@ -143,6 +143,7 @@ private:
     QWidget* createControl(const ControlTemplate& c, QButtonGroup*& radioGroup);
     void placeWindow();
     void keepFocusOffFields();
+    QWidget* required(int id) const;
     template <typename T> T* typed(int id, const char* kind) const;
     // Runs id's focus-lost handling; true when it opened a window.
     bool focusLost(int id);
