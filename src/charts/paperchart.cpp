@@ -2,6 +2,7 @@
 
 #include "core/valuehelpers.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -9,48 +10,6 @@ namespace {
 
 int toInt(double value) {
     return static_cast<int>(value);
-}
-
-std::string qcDate(std::int64_t seconds) {
-    const CalendarDate d = localDate(seconds);
-    std::string year = formatInteger(d.year);
-    while (year.size() < 4) {
-        year.insert(year.begin(), '0');
-    }
-    return formatTwoDigits(d.month) + "-" + formatTwoDigits(d.day) + "-" + year;
-}
-
-std::string xLabel(const ChartContext& chart, QcAxisMode mode, int i) {
-    switch (mode) {
-    case QcAxisMode::Day:
-        return qcDate(addLocalDays(chart.startDate, i));
-    case QcAxisMode::Week:
-        return qcDate(addLocalDays(chart.startDate, 7 * i));
-    case QcAxisMode::Index:
-        return formatInteger(i + 1);
-    case QcAxisMode::Nothing:
-        break;
-    }
-    return {};
-}
-
-// A scale value in the format the spread of the data calls for.
-std::string yLabel(float value, float spread) {
-    if (spread < 10.0f) {
-        return formatFixed(value, 3);
-    }
-    if (spread > 10.0f && spread < 100.0f) {
-        return formatFixed(value, 2);
-    }
-    if (spread > 100.0f && spread < 1000.0f) {
-        return formatFixed(value, 1);
-    }
-    return formatInteger(static_cast<int>(value));
-}
-
-std::string sdLabel(int j, int divisions) {
-    const int m = j - divisions / 2;
-    return m == 0 ? std::string("AVG") : formatInteger(m) + "SD";
 }
 
 } // namespace
@@ -126,7 +85,7 @@ void PrintQcChart(ChartContext& chart, Canvas& page, float xScale, float yScale)
         return;
     }
     for (int i = 0; i <= chart.xDivisions; ++i) {
-        const std::string text = xLabel(chart, mode, i);
+        const std::string text = qcAxisLabel(chart, mode, i);
         const Rect box = ChartContext::MeasureText(text, page);
         const int cx = x0 + i * w / chart.xDivisions;
         page.drawText(text,
@@ -142,12 +101,12 @@ void PrintQcChart(ChartContext& chart, Canvas& page, float xScale, float yScale)
                                                                      static_cast<float>(j) /
                                                                      static_cast<float>(chart.yDivisions);
         const int yj = y0 - j * h / chart.yDivisions;
-        const std::string text = yLabel(value, spread);
+        const std::string text = qcScaleLabel(value, spread);
         const Rect box = ChartContext::MeasureText(text, page);
         page.drawText(
             text, Rect{toInt(x0 - box.width() - 2 * xs), yj - box.height() / 2, x0, yj + box.height() / 2},
             TextLeft | TextTop);
-        const std::string sd = sdLabel(j, chart.yDivisions);
+        const std::string sd = qcSdLabel(j, chart.yDivisions);
         const Rect sdBox = ChartContext::MeasureText(sd, page);
         const int left = toInt(x0 + w + 2 * xs);
         page.drawText(sd,
@@ -277,4 +236,48 @@ void PrintCalibrationCurve(ChartContext& chart, Canvas& page, float xScale, floa
             chart.DrawMarker(page, chart.MapPoint(point.x, point.y, w, h));
         }
     }
+}
+
+namespace {
+// A date as month-day-year, "%02d-%02d-%04d".
+std::string qcDate(std::int64_t seconds) {
+    const CalendarDate d = localDate(seconds);
+    std::string year = formatInteger(d.year);
+    while (year.size() < 4) {
+        year.insert(year.begin(), '0');
+    }
+    return formatTwoDigits(d.month) + "-" + formatTwoDigits(d.day) + "-" + year;
+}
+} // namespace
+
+std::string qcAxisLabel(const ChartContext& chart, QcAxisMode mode, int i) {
+    switch (mode) {
+    case QcAxisMode::Day:
+        return qcDate(addLocalDays(chart.startDate, i));
+    case QcAxisMode::Week:
+        return qcDate(addLocalDays(chart.startDate, 7 * i));
+    case QcAxisMode::Index:
+        return formatInteger(i + 1);
+    case QcAxisMode::Nothing:
+        break;
+    }
+    return {};
+}
+
+std::string qcScaleLabel(double value, float spread) {
+    if (spread < 10.0f) {
+        return formatFixed(value, 3);
+    }
+    if (spread > 10.0f && spread < 100.0f) {
+        return formatFixed(value, 2);
+    }
+    if (spread > 100.0f && spread < 1000.0f) {
+        return formatFixed(value, 1);
+    }
+    return formatInteger(static_cast<int>(std::clamp(value, -2.0e9, 2.0e9)));
+}
+
+std::string qcSdLabel(int j, int divisions) {
+    const int m = j - divisions / 2;
+    return m == 0 ? std::string("AVG") : formatInteger(m) + "SD";
 }

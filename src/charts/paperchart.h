@@ -1,6 +1,8 @@
 #pragma once
 #include "charts/chartcontext.h"
 
+#include <string>
+
 // The charts of the page reports, drawn straight onto a printer page (or its preview) in the
 // surface's current pen and font. xScale and yScale are the page's device pixels per
 // millimetre; the context's plotRect gives the chart's place on the page in device pixels.
@@ -20,3 +22,11 @@ enum class QcAxisMode { Day, Index, Week, Nothing };
 QcAxisMode planQcAxis(ChartContext& chart);
 // Sets yCentre, yHalfRange and yDivisions: the mean plus and minus 4, 5 or 6 SDs.
 void planQcScale(ChartContext& chart);
+
+// The label of x division i: the date ("%02d-%02d-%04d") of the day or week it starts, or
+// the point's number in index mode.
+std::string qcAxisLabel(const ChartContext& chart, QcAxisMode mode, int i);
+// A scale value in as many decimals as the spread of the values leaves room for.
+std::string qcScaleLabel(double value, float spread);
+// The label beside grid line j of divisions: "AVG" at the middle, "%dSD" elsewhere.
+std::string qcSdLabel(int j, int divisions);

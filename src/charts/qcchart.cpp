@@ -7,53 +7,6 @@
 #include <algorithm>
 #include <string>
 
-namespace {
-
-// A date as month-day-year, "%02d-%02d-%04d".
-std::string qcDate(std::int64_t seconds) {
-    const CalendarDate d = localDate(seconds);
-    std::string year = formatInteger(d.year);
-    while (year.size() < 4) {
-        year.insert(year.begin(), '0');
-    }
-    return formatTwoDigits(d.month) + "-" + formatTwoDigits(d.day) + "-" + year;
-}
-
-std::string xLabel(const ChartContext& chart, QcAxisMode mode, int i) {
-    switch (mode) {
-    case QcAxisMode::Day:
-        return qcDate(addLocalDays(chart.startDate, i));
-    case QcAxisMode::Week:
-        return qcDate(addLocalDays(chart.startDate, 7 * i));
-    case QcAxisMode::Index:
-        return formatInteger(i + 1);
-    case QcAxisMode::Nothing:
-        break;
-    }
-    return {};
-}
-
-// A scale value in as many decimals as the spread of the values leaves room for.
-std::string yLabel(double value, float spread) {
-    if (spread < 10.0f) {
-        return formatFixed(value, 3);
-    }
-    if (spread > 10.0f && spread < 100.0f) {
-        return formatFixed(value, 2);
-    }
-    if (spread > 100.0f && spread < 1000.0f) {
-        return formatFixed(value, 1);
-    }
-    return formatInteger(static_cast<int>(std::clamp(value, -2.0e9, 2.0e9)));
-}
-
-std::string sdLabel(int j, int divisions) {
-    const int m = j - divisions / 2;
-    return m == 0 ? std::string("AVG") : formatInteger(m) + "SD";
-}
-
-} // namespace
-
 void DrawQcChart(ChartContext& chart, Canvas& target, int redraw) {
     Canvas& surface = chart.DrawSurface(target);
     if (redraw == 0 && chart.pointCount >= 1) {
@@ -92,7 +45,7 @@ void DrawQcChart(ChartContext& chart, Canvas& target, int redraw) {
     }
 
     for (int i = 0; i <= chart.xDivisions; ++i) {
-        const std::string text = xLabel(chart, mode, i);
+        const std::string text = qcAxisLabel(chart, mode, i);
         const Rect box = ChartContext::MeasureText(text, surface);
         const int cx = x0 + (i * w) / chart.xDivisions;
         surface.drawText(
@@ -107,11 +60,11 @@ void DrawQcChart(ChartContext& chart, Canvas& target, int redraw) {
         const double low = static_cast<double>(chart.yCentre) - chart.yHalfRange;
         const double value = low + 2.0 * chart.yHalfRange * j / chart.yDivisions;
         const int yj = y0 - (j * h) / chart.yDivisions;
-        const std::string text = yLabel(value, spread);
+        const std::string text = qcScaleLabel(value, spread);
         const Rect box = ChartContext::MeasureText(text, surface);
         surface.drawText(text, Rect{x0 - box.width() - 6, yj - box.height() / 2, x0, yj + box.height() / 2},
                          TextLeft | TextTop);
-        const std::string sd = sdLabel(j, chart.yDivisions);
+        const std::string sd = qcSdLabel(j, chart.yDivisions);
         const Rect sdBox = ChartContext::MeasureText(sd, surface);
         surface.drawText(
             sd,

@@ -158,10 +158,3 @@ std::string formatTwoDigits(int value) {
     return text;
 }
 
-std::string formatFixed(float value, int decimals) {
-    char buffer[64];
-    const int places = decimals < 0 ? 0 : (decimals > 9 ? 9 : decimals);
-    const auto result =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, places);
-    return std::string(buffer, result.ptr);
-}

@@ -51,5 +51,3 @@ std::string formatLeftPadded(int value, int width);
 // The value as printf "%02d" writes it.
 std::string formatTwoDigits(int value);
 
-// The value as printf "%.*f" writes it with the given number of decimals (0 ... 9).
-std::string formatFixed(float value, int decimals);
