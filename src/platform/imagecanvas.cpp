@@ -1,5 +1,7 @@
 #include "platform/imagecanvas.h"
 
+#include "platform/qtdrawing.h"
+
 #include <QFontMetrics>
 #include <QPaintDevice>
 #include <QPainter>
@@ -9,6 +11,8 @@
 #include <cstring>
 #include <vector>
 
+using namespace qtdrawing;
+
 namespace {
 
 constexpr int StockCharacterHeight = 12;
@@ -16,38 +20,8 @@ constexpr int StockCharacterHeight = 12;
 QRgb toQRgb(Colour c) {
     return qRgb(redOf(c), greenOf(c), blueOf(c));
 }
-QColor toQColor(Colour c) {
-    return QColor(redOf(c), greenOf(c), blueOf(c));
-}
 Colour fromQRgb(QRgb c) {
     return rgb(qRed(c), qGreen(c), qBlue(c));
-}
-
-// The nearer of black and white.
-Colour reducedToMono(Colour c) {
-    const int r = redOf(c);
-    const int g = greenOf(c);
-    const int b = blueOf(c);
-    const int toBlack = r * r + g * g + b * b;
-    const int toWhite = (255 - r) * (255 - r) + (255 - g) * (255 - g) + (255 - b) * (255 - b);
-    return toWhite < toBlack ? White : Black;
-}
-
-QRect toQRect(const Rect& r) {
-    return QRect(r.left, r.top, r.width(), r.height());
-}
-
-int qtAlignment(TextFormat format) {
-    int flags = (format & TextHCentre) ? Qt::AlignHCenter : Qt::AlignLeft;
-    if (format & TextVCentre) {
-        flags |= Qt::AlignVCenter | Qt::TextSingleLine;
-    } else {
-        flags |= Qt::AlignTop;
-    }
-    if ((format & TextWordWrap) && !(format & TextVCentre)) {
-        flags |= Qt::TextWordWrap;
-    }
-    return flags;
 }
 
 // Draws a text the way the surface's state says: colour, background mode, clipping to the
@@ -73,18 +47,6 @@ void paintText(QPainter& painter, const QFont& font, const std::string& text, co
     }
     painter.drawText(toQRect(rect), qtAlignment(format), QString::fromStdString(text));
     painter.restore();
-}
-
-Rect textRect(const QFontMetrics& metrics, const std::string& text, const Rect& rect, TextFormat format) {
-    int flags = Qt::AlignLeft | Qt::AlignTop;
-    if (format & TextVCentre) {
-        flags |= Qt::TextSingleLine;
-    } else if (format & TextWordWrap) {
-        flags |= Qt::TextWordWrap;
-    }
-    const QRect box = metrics.boundingRect(QRect(rect.left, rect.top, std::max(0, rect.width()), 1 << 20),
-                                           flags, QString::fromStdString(text));
-    return Rect{rect.left, rect.top, rect.left + box.width(), rect.top + box.height()};
 }
 
 TextMetrics metricsOf(const QFont& font, QPaintDevice* device) {

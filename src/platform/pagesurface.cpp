@@ -1,6 +1,7 @@
 #include "platform/pagesurface.h"
 
 #include "platform/imagecanvas.h"
+#include "platform/qtdrawing.h"
 
 #include <QFontMetrics>
 #include <QPageLayout>
@@ -11,52 +12,7 @@
 
 #include <algorithm>
 
-namespace {
-
-QColor toQColor(Colour c) {
-    return QColor(redOf(c), greenOf(c), blueOf(c));
-}
-
-QRect toQRect(const Rect& r) {
-    return QRect(r.left, r.top, r.width(), r.height());
-}
-
-// The nearer of black and white.
-bool isDark(Colour c) {
-    const int r = redOf(c);
-    const int g = greenOf(c);
-    const int b = blueOf(c);
-    const int toBlack = r * r + g * g + b * b;
-    const int toWhite = (255 - r) * (255 - r) + (255 - g) * (255 - g) + (255 - b) * (255 - b);
-    return !(toWhite < toBlack);
-}
-
-int qtAlignment(TextFormat format) {
-    int flags = (format & TextHCentre) ? Qt::AlignHCenter : Qt::AlignLeft;
-    if (format & TextVCentre) {
-        flags |= Qt::AlignVCenter | Qt::TextSingleLine;
-    } else {
-        flags |= Qt::AlignTop;
-    }
-    if ((format & TextWordWrap) && !(format & TextVCentre)) {
-        flags |= Qt::TextWordWrap;
-    }
-    return flags;
-}
-
-Rect textRect(const QFontMetrics& metrics, const std::string& text, const Rect& rect, TextFormat format) {
-    int flags = Qt::AlignLeft | Qt::AlignTop;
-    if (format & TextVCentre) {
-        flags |= Qt::TextSingleLine;
-    } else if (format & TextWordWrap) {
-        flags |= Qt::TextWordWrap;
-    }
-    const QRect box = metrics.boundingRect(QRect(rect.left, rect.top, std::max(0, rect.width()), 1 << 20),
-                                           flags, QString::fromStdString(text));
-    return Rect{rect.left, rect.top, rect.left + box.width(), rect.top + box.height()};
-}
-
-} // namespace
+using namespace qtdrawing;
 
 // MonoPage
 
@@ -80,7 +36,7 @@ Colour MonoPage::pixel(int x, int y) const {
 
 void MonoPage::fillSpan(int y, int x1, int x2, Colour colour) {
     uchar* row = m_bits.scanLine(y);
-    const bool dark = isDark(colour);
+    const bool dark = reducedToMono(colour) == Black;
     int x = x1;
     // Leading bits up to a byte boundary, whole bytes, trailing bits.
     while (x < x2 && (x & 7)) {
