@@ -24,6 +24,12 @@ public:
         ++m_pending;
         handlePending();
     }
+    // End of input: the dialog closes once the lines before it are answered, as they wait
+    // for the first paint.
+    void inputEnded() {
+        m_ended = true;
+        handlePending();
+    }
 
 protected:
     void paintEvent(QPaintEvent* event) override {
@@ -47,11 +53,14 @@ private:
                 return;
             }
         }
+        if (m_painted && m_ended)
+            close();
     }
 
     bool m_painted = false;
     int m_pending = 0;
     int m_handled = 0;
+    bool m_ended = false;
 };
 
 // What the reader thread posts to; cleared before the dialog goes.
@@ -81,7 +90,8 @@ int main(int argc, char** argv) {
         }
         std::lock_guard lock(inbox->mutex);
         if (inbox->dialog)
-            QMetaObject::invokeMethod(inbox->dialog, &QDialog::close, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                inbox->dialog, [d = inbox->dialog] { d->inputEnded(); }, Qt::QueuedConnection);
     }).detach();
     const int status = app.exec();
     std::lock_guard lock(inbox->mutex);

@@ -183,17 +183,21 @@ void SystemSettingDlg::endGeneralEditing() {
 
 void SystemSettingDlg::showCurrentTime() {
     std::int64_t now = ui().clock.nowSeconds();
+    m_pickerSecond = now;
     DataExchange dx(*this, Exchange::Write);
     dx.dateTime(Picker, now);
 }
 
 void SystemSettingDlg::clockTick() {
     m_header.tick();
-    if (!isEnabledControl(Picker))
+    // The picker shows whole seconds: between two of them a tick has nothing to change.
+    if (!isEnabledControl(Picker) && ui().clock.nowSeconds() != m_pickerSecond)
         showCurrentTime();
 }
 
 void SystemSettingDlg::editTime() {
+    // The operator's value stands while editing; afterwards the next tick shows the clock again.
+    m_pickerSecond = -1;
     for (int id : {Picker, TimeSave, TimeCancel})
         enable(id, true);
 }

@@ -44,4 +44,6 @@ private:
     ScreenHeader m_header;
     GeneralSettings m_general;
     int m_parameter = 0;
+    // The second the picker shows while it follows the clock.
+    std::int64_t m_pickerSecond = -1;
 };
