@@ -226,8 +226,76 @@ QWidget* plainControl(const ControlTemplate& c, QWidget* parent) {
     return new QWidget(parent);
 }
 
-// The screen's plain-Qt twin: a frameless dialog of the same size with the template's rows.
-void buildTwin(QDialog& dialog, const DialogTemplate& t) {
+// What the screen's lists and tab controls show once it is open: the twin shows the same,
+// so that both paint the same rows and tabs. Read from the screen through Qt's own widget
+// classes, which the screen's controls derive from.
+struct ListContent {
+    QStringList titles;
+    std::vector<int> widths;
+    std::vector<QStringList> rows;
+    std::vector<int> checks; // per row: -1 none, else a Qt::CheckState
+};
+struct TwinContent {
+    std::map<int, ListContent> lists;
+    std::map<int, QStringList> tabs;
+};
+
+TwinContent readContent(const Dialog& screen, const DialogTemplate& t) {
+    TwinContent content;
+    for (const ControlTemplate& c : t.controls) {
+        if (c.kind == ControlKind::List)
+            if (const auto* tree = qobject_cast<const QTreeWidget*>(screen.control(c.id))) {
+                ListContent& list = content.lists[c.id];
+                for (int col = 0; col < tree->columnCount(); ++col) {
+                    list.titles << tree->headerItem()->text(col);
+                    list.widths.push_back(tree->columnWidth(col));
+                }
+                for (int row = 0; row < tree->topLevelItemCount(); ++row) {
+                    const QTreeWidgetItem* item = tree->topLevelItem(row);
+                    QStringList texts;
+                    for (int col = 0; col < tree->columnCount(); ++col)
+                        texts << item->text(col);
+                    list.rows.push_back(texts);
+                    list.checks.push_back((item->flags() & Qt::ItemIsUserCheckable) ? item->checkState(0)
+                                                                                    : -1);
+                }
+            }
+        if (c.kind == ControlKind::Tab)
+            if (const auto* tabs = qobject_cast<const QTabWidget*>(screen.control(c.id)))
+                for (int i = 0; i < tabs->count(); ++i)
+                    content.tabs[c.id] << tabs->tabText(i);
+    }
+    return content;
+}
+
+void fillTwinControl(QWidget* widget, int id, const TwinContent& content) {
+    if (auto* tree = qobject_cast<QTreeWidget*>(widget)) {
+        const auto list = content.lists.find(id);
+        if (list == content.lists.end())
+            return;
+        tree->setColumnCount(static_cast<int>(list->second.titles.size()));
+        tree->setHeaderLabels(list->second.titles);
+        for (std::size_t col = 0; col < list->second.widths.size(); ++col)
+            tree->setColumnWidth(static_cast<int>(col), list->second.widths[col]);
+        QList<QTreeWidgetItem*> items;
+        for (std::size_t row = 0; row < list->second.rows.size(); ++row) {
+            auto* item = new QTreeWidgetItem(list->second.rows[row]);
+            if (list->second.checks[row] >= 0)
+                item->setCheckState(0, static_cast<Qt::CheckState>(list->second.checks[row]));
+            items << item;
+        }
+        tree->addTopLevelItems(items);
+    } else if (auto* tabs = qobject_cast<QTabWidget*>(widget)) {
+        const auto titles = content.tabs.find(id);
+        if (titles != content.tabs.end())
+            for (const QString& title : titles->second)
+                tabs->addTab(new QWidget(), title);
+    }
+}
+
+// The screen's plain-Qt twin: a frameless dialog of the same size with the template's rows,
+// its lists and tabs given what the screen's show.
+void buildTwin(QDialog& dialog, const DialogTemplate& t, const TwinContent& content) {
     dialog.setWindowFlag(Qt::FramelessWindowHint, true);
     const int captionHeight = t.frame == DialogFrame::Captioned ? kCaptionHeight : 0;
     const int w = std::min(800, duToPixelsX(t.w));
@@ -240,6 +308,7 @@ void buildTwin(QDialog& dialog, const DialogTemplate& t) {
         widget->setGeometry(pixelRect(c));
         widget->setVisible(!(c.style & Style::Hidden));
         widget->setEnabled(!(c.style & Style::Disabled));
+        fillTwinControl(widget, c.id, content);
     }
 }
 
@@ -279,10 +348,20 @@ void openScreen(benchmark::State& state, const ScreenCase& s, AnalyzerApp& app, 
         qApp->setStyleSheet(QString());
 }
 
-void openTwin(benchmark::State& state, const ScreenCase& s) {
+void openTwin(benchmark::State& state, const ScreenCase& s, AnalyzerApp& app) {
+    // The screen opened once, unmeasured, for what its lists and tabs show.
+    TwinContent content;
+    {
+        std::unique_ptr<Dialog> screen = s.open(app);
+        QTimer::singleShot(0, screen.get(), [&screen, &content, &s] {
+            content = readContent(*screen, s.tpl);
+            screen->done(QDialog::Rejected);
+        });
+        screen->doModal();
+    }
     for (auto _ : state) {
         QDialog twin;
-        buildTwin(twin, s.tpl);
+        buildTwin(twin, s.tpl, content);
         openPaintClose(twin, [&twin] { twin.exec(); });
     }
 }
@@ -292,8 +371,8 @@ void registerScreen(const ScreenCase& s, AnalyzerApp& app) {
     benchmark::RegisterBenchmark((name + "/Quorin").c_str(), [&s, &app](benchmark::State& state) {
         openScreen(state, s, app, nullptr);
     })->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark((name + "/PlainQt").c_str(), [&s](benchmark::State& state) {
-        openTwin(state, s);
+    benchmark::RegisterBenchmark((name + "/PlainQt").c_str(), [&s, &app](benchmark::State& state) {
+        openTwin(state, s, app);
     })->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark((name + "/QuorinStyleSheet").c_str(), [&s, &app](benchmark::State& state) {
         openScreen(state, s, app, kStyleSheetLook);
