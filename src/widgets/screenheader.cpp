@@ -5,8 +5,11 @@
 #include "platform/dialog.h"
 #include "widgets/aboutdlg.h"
 
+#include <QPalette>
+#include <QWidget>
 #include <cstdio>
 #include <ctime>
+#include <utility>
 
 ScreenHeader::ScreenHeader(Dialog& dialog, ReturnButton returnButton, LogoClick logoClick)
     : m_dialog(dialog), m_return(returnButton), m_logo(logoClick) {}
@@ -46,6 +49,22 @@ void ScreenHeader::setUp() {
             about.doModal();
         });
     m_dialog.setText(header::Temperature, "R.T.");
+    // The time and temperature labels lie on the flat face of their buttons. Painting that
+    // face themselves, they repaint alone when their text changes, instead of having every
+    // control beneath them repainted once a second.
+    for (const auto& [label, face] : {std::pair{header::Time, header::ClockButton},
+                                      std::pair{header::Temperature, header::Thermometer}}) {
+        QWidget* text = m_dialog.control(label);
+        const QWidget* button = m_dialog.control(face);
+        if (!text || !button)
+            continue;
+        QPalette palette = text->palette();
+        palette.setBrush(QPalette::Window,
+                         button->palette().brush(button->isEnabled() ? QPalette::Active : QPalette::Disabled,
+                                                 QPalette::Button));
+        text->setPalette(palette);
+        text->setAutoFillBackground(true);
+    }
     tickTimeOnly();
 }
 
