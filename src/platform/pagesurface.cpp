@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <cstring>
 
 using namespace qtdrawing;
 
@@ -80,26 +81,48 @@ void MonoPage::renderText(const std::string& text, const Rect& rect, TextFormat 
             fillSpan(y, box.left, box.right, backgroundColour());
         }
     }
-    // The text is drawn as a mask over the clipped area, then its covered pixels are set.
-    QImage mask(clip.width(), clip.height(), QImage::Format_ARGB32_Premultiplied);
-    mask.setDotsPerMeterX(m_bits.dotsPerMeterX());
-    mask.setDotsPerMeterY(m_bits.dotsPerMeterY());
-    mask.fill(Qt::transparent);
+    // The text is drawn as a mask over the part of the clipped area its letters can reach
+    // (its laid-out box and a margin for the glyphs' overhang), then its covered pixels are set.
+    const QString shown = QString::fromStdString(text);
+    const int alignment = qtAlignment(format);
+    const QRect laidOut = QFontMetrics(m_font, &m_bits).boundingRect(toQRect(rect), alignment, shown);
+    const int margin = std::max(4, m_metrics.height / 2);
+    const Rect area = clip.intersected(Rect{laidOut.left() - margin, laidOut.top() - margin,
+                                            laidOut.right() + 1 + margin, laidOut.bottom() + 1 + margin});
+    if (area.isEmpty()) {
+        return;
+    }
+    const int width = area.width();
+    const int height = area.height();
+    if (m_scratch.width() < width || m_scratch.height() < height) {
+        m_scratch = QImage(std::max(width, m_scratch.width()), std::max(height, m_scratch.height()),
+                           QImage::Format_ARGB32_Premultiplied);
+        m_scratch.setDotsPerMeterX(m_bits.dotsPerMeterX());
+        m_scratch.setDotsPerMeterY(m_bits.dotsPerMeterY());
+    }
+    for (int y = 0; y < height; ++y)
+        std::memset(m_scratch.scanLine(y), 0, static_cast<std::size_t>(width) * sizeof(QRgb));
+    const QImage& mask = m_scratch;
     {
-        QPainter painter(&mask);
+        QPainter painter(&m_scratch);
+        painter.setClipRect(0, 0, width, height);
         painter.setRenderHint(QPainter::Antialiasing, false);
         painter.setRenderHint(QPainter::TextAntialiasing, false);
         painter.setFont(m_font);
         painter.setPen(Qt::black);
-        painter.translate(-clip.left, -clip.top);
-        painter.drawText(toQRect(rect), qtAlignment(format), QString::fromStdString(text));
+        painter.translate(-area.left, -area.top);
+        painter.drawText(toQRect(rect), alignment, shown);
     }
     const Colour ink = textColour();
-    for (int y = 0; y < mask.height(); ++y) {
+    for (int y = 0; y < height; ++y) {
         const QRgb* row = reinterpret_cast<const QRgb*>(mask.constScanLine(y));
-        for (int x = 0; x < mask.width(); ++x) {
+        for (int x = 0; x < width; ++x) {
             if (qAlpha(row[x]) >= 128) {
-                fillSpan(clip.top + y, clip.left + x, clip.left + x + 1, ink);
+                int end = x + 1;
+                while (end < width && qAlpha(row[end]) >= 128)
+                    ++end;
+                fillSpan(area.top + y, area.left + x, area.left + end, ink);
+                x = end;
             }
         }
     }

@@ -44,6 +44,7 @@ private:
     int m_pixelsPerInch;
     QFont m_font;
     TextMetrics m_metrics;
+    QImage m_scratch; // where texts are drawn before their pixels are set on the page
 };
 
 // A surface over a painter on a printer or PDF page that keeps vectors: lines are drawn as
