@@ -1,7 +1,9 @@
 #pragma once
 // The console report, followed by every benchmark's time as a multiple of the baseline
 // measured in the same run.
+#include <QApplication>
 #include <benchmark/benchmark.h>
+#include <cstdlib>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -31,3 +33,18 @@ private:
     std::string m_baseline;
     std::map<std::string, double> m_times;
 };
+
+// The main of a benchmark program over the screens: the application object on the offscreen
+// platform unless told otherwise, then every benchmark, reported with its ratio to baseline.
+inline int runBenchmarksWithRatios(int argc, char** argv, const std::string& baseline = "EmptyDialogBaseline") {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    RatioReporter reporter(baseline);
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}
