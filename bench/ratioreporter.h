@@ -2,9 +2,11 @@
 // The console report, followed by every benchmark's time as a multiple of the baseline
 // measured in the same run.
 #include <QApplication>
+#include <QDialog>
+#include <QPixmap>
 #include <benchmark/benchmark.h>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>
@@ -34,9 +36,20 @@ private:
     std::map<std::string, double> m_times;
 };
 
+// The baseline of the chart programs: an empty 800 x 480 dialog, painted once.
+inline void EmptyDialogBaseline(benchmark::State& state) {
+    for (auto _ : state) {
+        QDialog dialog;
+        dialog.resize(800, 480);
+        QPixmap picture = dialog.grab();
+        benchmark::DoNotOptimize(picture);
+    }
+}
+
 // The main of a benchmark program over the screens: the application object on the offscreen
 // platform unless told otherwise, then every benchmark, reported with its ratio to baseline.
-inline int runBenchmarksWithRatios(int argc, char** argv, const std::string& baseline = "EmptyDialogBaseline") {
+inline int runBenchmarksWithRatios(int argc, char** argv,
+                                   const std::string& baseline = "EmptyDialogBaseline") {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);

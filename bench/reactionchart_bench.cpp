@@ -58,14 +58,6 @@ void ReactionChartReusingBackground(benchmark::State& state) {
 }
 BENCHMARK(ReactionChartReusingBackground)->Unit(benchmark::kMicrosecond);
 
-void EmptyDialogBaseline(benchmark::State& state) {
-    for (auto _ : state) {
-        QDialog dialog;
-        dialog.resize(800, 480);
-        QPixmap picture = dialog.grab();
-        benchmark::DoNotOptimize(picture);
-    }
-}
 BENCHMARK(EmptyDialogBaseline)->Unit(benchmark::kMicrosecond);
 
 } // namespace

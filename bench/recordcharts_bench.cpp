@@ -113,14 +113,6 @@ void CalibrationCurveComposedAndShown(benchmark::State& state) {
 }
 BENCHMARK(CalibrationCurveComposedAndShown)->Unit(benchmark::kMicrosecond);
 
-void EmptyDialogBaseline(benchmark::State& state) {
-    for (auto _ : state) {
-        QDialog dialog;
-        dialog.resize(800, 480);
-        QPixmap picture = dialog.grab();
-        benchmark::DoNotOptimize(picture);
-    }
-}
 BENCHMARK(EmptyDialogBaseline)->Unit(benchmark::kMicrosecond);
 
 } // namespace

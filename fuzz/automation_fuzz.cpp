@@ -1,18 +1,13 @@
 // The automation interface and the data exchange of numeric fields: every line of the input is
 // one request to a screen with integer, decimal and text fields, whose OK and Apply read them
 // back. Nothing may crash, and every value read is finite and in range.
+#include "platform/application.h"
 #include "platform/automation.h"
-#include "platform/clock.h"
 #include "platform/dialog.h"
-#include "platform/messagebox.h"
-#include "platform/printer.h"
-#include "platform/sound.h"
-#include "platform/timerservice.h"
-#include "platform/windowregistry.h"
+#include "support/services.h"
 
 #include <QApplication>
 #include <QComboBox>
-#include <clocale>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -76,37 +71,20 @@ private:
     std::string m_unit;
 };
 
-struct Services {
-    Services()
-        : clock(TimeMode::Virtual, 1767603903), timers(clock), sound(clock), ui{.clock = clock,
-                                                                                .timers = timers,
-                                                                                .windows = windows,
-                                                                                .sound = sound,
-                                                                                .printer = printer,
-                                                                                .pauseObserver = {}} {}
-    ~Services() { clock.shutdown(); }
-    Clock clock;
-    TimerService timers;
-    WindowRegistry windows;
-    SoundService sound;
-    PrinterService printer;
-    UiContext ui;
-};
-
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     setenv("QT_NO_GLIB", "1", 1);
     static QApplication app(*argc, *argv);
-    std::setlocale(LC_NUMERIC, "C");
+    useProgramNumberFormat();
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size > 4096)
         return 0;
-    Services services;
+    probe::Services services;
     AutomationEngine engine(services.ui);
     // QUORIN_FUZZ_ECHO=1 prints every answer, to see what an input did.
     static const bool echo = std::getenv("QUORIN_FUZZ_ECHO") != nullptr;
@@ -114,16 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (echo)
             std::fprintf(stderr, "%s\n", line.c_str());
     });
-    engine.setQuitHandler([&services] {
-        services.ui.quitting = true;
-        const auto stack = services.windows.stack();
-        for (auto it = stack.rbegin(); it != stack.rend(); ++it) {
-            if (auto* box = dynamic_cast<MessageBoxDlg*>(it->second))
-                box->done(box->closeResult() ? box->closeResult() : IDNO);
-            else if (auto* d = dynamic_cast<Dialog*>(it->second))
-                d->done(IDCANCEL);
-        }
-    });
+    engine.setQuitHandler([&services] { closeAllWindows(services.ui); });
     const std::string input(reinterpret_cast<const char*>(data), size);
     std::size_t start = 0;
     while (start <= input.size()) {

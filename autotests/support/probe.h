@@ -12,6 +12,7 @@
 #include "platform/sound.h"
 #include "platform/timerservice.h"
 #include "platform/windowregistry.h"
+#include "support/services.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -23,26 +24,6 @@
 #include <thread>
 
 namespace probe {
-
-// The platform services a screen works through, built for one test.
-struct Services {
-    // 1767603903 is 2026-01-05T09:05:03 UTC.
-    explicit Services(TimeMode mode = TimeMode::Virtual, std::int64_t startSeconds = 1767603903)
-        : clock(mode, startSeconds), timers(clock), sound(clock), ui{.clock = clock,
-                                                                     .timers = timers,
-                                                                     .windows = windows,
-                                                                     .sound = sound,
-                                                                     .printer = printer,
-                                                                     .pauseObserver = {}} {}
-    ~Services() { clock.shutdown(); }
-
-    Clock clock;
-    TimerService timers;
-    WindowRegistry windows;
-    SoundService sound;
-    PrinterService printer;
-    UiContext ui;
-};
 
 // Runs dialog modally; steps run inside its modal loop, then the dialog closes with IDOK
 // unless the steps closed it.

@@ -158,3 +158,19 @@ std::string formatTwoDigits(int value) {
     return text;
 }
 
+std::string trimBlanks(const std::string& text) {
+    const char* blanks = " \t\r\n\v\f";
+    const auto first = text.find_first_not_of(blanks);
+    if (first == std::string::npos)
+        return {};
+    const auto last = text.find_last_not_of(blanks);
+    return text.substr(first, last - first + 1);
+}
+
+int letterCount(const std::string& text) {
+    int letters = 0;
+    for (const char c : text)
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80)
+            ++letters;
+    return letters;
+}

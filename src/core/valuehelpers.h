@@ -51,3 +51,8 @@ std::string formatLeftPadded(int value, int width);
 // The value as printf "%02d" writes it.
 std::string formatTwoDigits(int value);
 
+// The text without the blanks (spaces, tabs, line ends) before and after it.
+std::string trimBlanks(const std::string& text);
+
+// How many letters a UTF-8 text holds (each multi-byte letter counts once).
+int letterCount(const std::string& text);

@@ -1,6 +1,7 @@
 #include "records/addsampledlg.h"
 
 #include "core/systemsettings.h"
+#include "core/valuehelpers.h"
 #include "dialogs/records.h"
 #include "platform/clock.h"
 #include "records/comboentries.h"
@@ -50,7 +51,7 @@ void AddSampleDlg::onOK() {
     const NewSampleCheck check = checkNewSample(m_entry);
     if (check.failure) {
         messageBox(*check.failure);
-        if (check.field == NewSampleField::SampleSn && trimmed(m_entry.sampleSn).empty())
+        if (check.field == NewSampleField::SampleSn && trimBlanks(m_entry.sampleSn).empty())
             setFocusTo(SampleSn);
         return;
     }

@@ -13,23 +13,6 @@ std::string listDate(std::int64_t seconds) {
            formatInteger(local.tm_year + 1900);
 }
 
-int letterCount(const std::string& text) {
-    int letters = 0;
-    for (const char c : text)
-        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80)
-            ++letters;
-    return letters;
-}
-
-std::string trimmed(const std::string& text) {
-    const char* blanks = " \t\r\n\v\f";
-    const auto first = text.find_first_not_of(blanks);
-    if (first == std::string::npos)
-        return {};
-    const auto last = text.find_last_not_of(blanks);
-    return text.substr(first, last - first + 1);
-}
-
 SampleListRow sampleListRow(const SampleTable& table, int slot) {
     const SampleRecord& r = table.slot(slot);
     SampleListRow row;
@@ -133,7 +116,7 @@ const char* const kNameTooLong = "The name con't be more than 30 letters!";
 
 CheckFailure saveDetails(SampleRecord& record, const SampleDetails& details,
                          const ValueListEntries& entries) {
-    const std::string name = trimmed(details.name);
+    const std::string name = trimBlanks(details.name);
     if (letterCount(name) > kMaxNameLetters)
         return kNameTooLong;
     if (details.age > kMaxAge || details.age < 0)
@@ -151,10 +134,10 @@ CheckFailure saveDetails(SampleRecord& record, const SampleDetails& details,
 }
 
 NewSampleCheck checkNewSample(const NewSampleEntry& entry) {
-    const std::string sn = trimmed(entry.sampleSn);
+    const std::string sn = trimBlanks(entry.sampleSn);
     if (sn.empty())
         return {"Please Input Sample SN!", NewSampleField::SampleSn};
-    if (letterCount(trimmed(entry.name)) > kMaxNameLetters)
+    if (letterCount(trimBlanks(entry.name)) > kMaxNameLetters)
         return {kNameTooLong, NewSampleField::Name};
     // The limit is 15 letters; the message is the instrument's own.
     if (letterCount(sn) > kMaxSampleSnLetters)
@@ -166,8 +149,8 @@ NewSampleCheck checkNewSample(const NewSampleEntry& entry) {
 
 SampleRecord newSampleRecord(const NewSampleEntry& entry) {
     SampleRecord r;
-    r.sampleSn = trimmed(entry.sampleSn);
-    r.patientName = trimmed(entry.name);
+    r.sampleSn = trimBlanks(entry.sampleSn);
+    r.patientName = trimBlanks(entry.name);
     r.sex = entry.sex;
     r.age = entry.age;
     r.bedNo = entry.bedNo;

@@ -19,12 +19,6 @@ constexpr int kMaxAge = 150;
 // The date as month-day-year without leading zeros ("3-7-2010"), in local time.
 std::string listDate(std::int64_t seconds);
 
-// Letters of a UTF-8 text (code points, not bytes).
-int letterCount(const std::string& text);
-
-// The text without blanks (spaces, tabs, line breaks) at either end.
-std::string trimmed(const std::string& text);
-
 // One row of the sample list: the slot it shows and the texts of its columns.
 struct SampleListRow {
     int slot = 0;

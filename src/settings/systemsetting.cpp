@@ -1,12 +1,10 @@
 #include "settings/systemsetting.h"
 
+#include "core/valuehelpers.h"
+
 #include <utility>
 
 namespace {
-
-bool isBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
-}
 
 // Moves the used entries to the front, keeping their order.
 void gather(ValueList& list) {
@@ -35,32 +33,15 @@ int usedCount(const ValueList& list) {
 
 } // namespace
 
-std::string trimBlanks(const std::string& text) {
-    std::size_t first = 0;
-    std::size_t last = text.size();
-    while (first < last && isBlank(text[first]))
-        ++first;
-    while (last > first && isBlank(text[last - 1]))
-        --last;
-    return text.substr(first, last - first);
-}
-
-std::size_t characterCount(const std::string& text) {
-    std::size_t count = 0;
-    for (const char c : text)
-        count += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
-    return count;
-}
-
 GeneralRefusal generalSaveRefusal(const GeneralSettings& general) {
     if (general.lampIdleTime < kMinLampIdleTime)
         return {"The lamp idle shut off time can't be less than 1800!", GeneralField::LampIdleTime};
     const std::string sn = trimBlanks(general.instrumentSn);
     if (sn.empty())
         return {"Please input the instrument SN!", GeneralField::InstrumentSn};
-    if (characterCount(sn) > kMaxInstrumentSn)
+    if (letterCount(sn) > kMaxInstrumentSn)
         return {"The instrument SN can't be more than 15 symbols!", GeneralField::InstrumentSn};
-    if (characterCount(trimBlanks(general.hospitalName)) > kMaxHospitalName)
+    if (letterCount(trimBlanks(general.hospitalName)) > kMaxHospitalName)
         return {"The hospital name can't be more than 50 letters!", GeneralField::HospitalName};
     return {};
 }
@@ -126,9 +107,9 @@ ItemValueCheck checkItemValue(const std::string& name, const std::string& abbrev
     ItemValueCheck check{{trimBlanks(abbreviation), trimBlanks(name)}, {}};
     if (check.trimmed.name.empty())
         check.refusal = "Please input the name!";
-    else if (characterCount(check.trimmed.name) > kMaxValueName)
+    else if (letterCount(check.trimmed.name) > kMaxValueName)
         check.refusal = "The name can't be more than 30 letters!";
-    else if (characterCount(check.trimmed.abbreviation) > kMaxAbbreviation)
+    else if (letterCount(check.trimmed.abbreviation) > kMaxAbbreviation)
         check.refusal = "The abbreviation length can't be more than 10!";
     return check;
 }

@@ -8,12 +8,6 @@
 // The rules of the System Setting screen: its general settings with their checks, which
 // service controls the user level shows, and the editing of the three value lists.
 
-// The text without its leading and trailing blanks (spaces, tabs, line ends).
-std::string trimBlanks(const std::string& text);
-
-// The number of characters of a UTF-8 text.
-std::size_t characterCount(const std::string& text);
-
 // The general settings as the screen holds them while it is open. Every opening starts
 // from these values; only the hospital name, the printer and "Print In Series" are stored.
 struct GeneralSettings {
@@ -29,10 +23,10 @@ struct GeneralSettings {
 };
 
 // Longest instrument SN, hospital name, value name and abbreviation, in characters.
-inline constexpr std::size_t kMaxInstrumentSn = 15;
-inline constexpr std::size_t kMaxHospitalName = 50;
-inline constexpr std::size_t kMaxValueName = 30;
-inline constexpr std::size_t kMaxAbbreviation = 10;
+inline constexpr int kMaxInstrumentSn = 15;
+inline constexpr int kMaxHospitalName = 50;
+inline constexpr int kMaxValueName = 30;
+inline constexpr int kMaxAbbreviation = 10;
 inline constexpr int kMinLampIdleTime = 1800;
 
 enum class GeneralField { None, LampIdleTime, InstrumentSn, HospitalName };

@@ -8,6 +8,7 @@
 // line reads "K passed, F failed" over the seeds run.
 #include "app/inprocessdriver.h"
 #include "core/appstate.h"
+#include "platform/application.h"
 #include "platform/automation.h"
 #include "platform/automationclient.h"
 #include "platform/windowregistry.h"
@@ -18,7 +19,6 @@
 #include <QJsonObject>
 #include <QWidget>
 #include <chrono>
-#include <clocale>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -386,7 +386,7 @@ int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     setenv("QT_NO_GLIB", "1", 1);
     QApplication qt(argc, argv);
-    std::setlocale(LC_NUMERIC, "C");
+    useProgramNumberFormat();
     int passed = 0;
     int failed = 0;
     for (int k = 0; k < options.seeds; ++k) {
