@@ -99,6 +99,42 @@ TEST(HostTimers, OneShotKilledInsideItsOwnTickFiresOnce) {
     EXPECT_FALSE(timers.isRunning(1, 1));
 }
 
+TEST(HostTimers, OnTheSecondTicksOnceAfterEachTurnOfTheSecondAndSeesTheNewSecond) {
+    Clock clock(TimeMode::Host);
+    TimerService timers(clock);
+    std::vector<std::int64_t> seconds;
+    std::vector<int> lateness;
+    if (clock.msToNextSecond() < 100) // keep clear of a turn while starting
+        QTest::qWait(150);
+    const std::int64_t started = clock.nowSeconds();
+    timers.start(
+        1, 1, 100,
+        [&](int) {
+            seconds.push_back(clock.nowSeconds());
+            lateness.push_back(1000 - clock.msToNextSecond());
+        },
+        HostCadence::OnTheSecond);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return seconds.size() >= 2; }, 5000));
+    timers.kill(1, 1);
+    ASSERT_EQ(seconds.size(), 2u);
+    EXPECT_EQ(seconds[0], started + 1);
+    EXPECT_EQ(seconds[1], started + 2);
+    for (int late : lateness)
+        EXPECT_LT(late, 250) << "ms after the turn";
+}
+
+TEST(VirtualTimers, OnTheSecondStillTicksEveryPeriod) {
+    Clock clock(TimeMode::Virtual, 1767603903);
+    TimerService timers(clock);
+    int ticks = 0;
+    timers.start(
+        1, 1, 100, [&](int) { ++ticks; }, HostCadence::OnTheSecond);
+    EXPECT_EQ(clock.msToNextSecond(), 1000);
+    runTimersUntil(clock, timers, 1050);
+    EXPECT_EQ(ticks, 10);
+    EXPECT_EQ(clock.msToNextSecond(), 950);
+}
+
 TEST(VirtualClock, LocalTimeFollowsProgramTimeAndTheInstrumentOffset) {
     Clock clock(TimeMode::Virtual, 1767603903);
     EXPECT_EQ(clock.nowSeconds(), 1767603903);

@@ -3,6 +3,23 @@
 #include <ctime>
 #include <thread>
 
+namespace {
+
+// The computer's time in milliseconds; its whole seconds are the host's seconds, so that a
+// timer set to the turn of a second finds the new second there.
+std::int64_t hostMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+std::int64_t hostSeconds() {
+    const std::int64_t ms = hostMs();
+    return ms / 1000 - (ms % 1000 < 0 ? 1 : 0);
+}
+
+} // namespace
+
 Clock::Clock(TimeMode mode, std::int64_t startSeconds)
     : m_mode(mode), m_startSeconds(startSeconds), m_hostStart(std::chrono::steady_clock::now()) {}
 
@@ -20,7 +37,16 @@ std::int64_t Clock::nowSeconds() const {
     std::lock_guard lock(m_mutex);
     if (m_mode == TimeMode::Virtual)
         return m_startSeconds + m_virtualNow / 1000 + m_offsetSeconds;
-    return static_cast<std::int64_t>(std::time(nullptr)) + m_offsetSeconds;
+    return hostSeconds() + m_offsetSeconds;
+}
+
+int Clock::msToNextSecond() const {
+    if (m_mode == TimeMode::Virtual) {
+        std::lock_guard lock(m_mutex);
+        return static_cast<int>(1000 - m_virtualNow % 1000);
+    }
+    const std::int64_t ms = hostMs() % 1000;
+    return static_cast<int>(1000 - (ms < 0 ? ms + 1000 : ms));
 }
 
 std::int64_t Clock::offsetSeconds() const {
@@ -35,8 +61,8 @@ void Clock::setOffsetSeconds(std::int64_t offset) {
 
 void Clock::setNowSeconds(std::int64_t seconds) {
     std::lock_guard lock(m_mutex);
-    const std::int64_t base = m_mode == TimeMode::Virtual ? m_startSeconds + m_virtualNow / 1000
-                                                          : static_cast<std::int64_t>(std::time(nullptr));
+    const std::int64_t base =
+        m_mode == TimeMode::Virtual ? m_startSeconds + m_virtualNow / 1000 : hostSeconds();
     m_offsetSeconds = seconds - base;
 }
 

@@ -29,6 +29,8 @@ public:
     std::int64_t elapsedMs() const;
     // The program's local time, as POSIX seconds (shown through localtime).
     std::int64_t nowSeconds() const;
+    // Milliseconds until the local time's second next turns (1 to 1000).
+    int msToNextSecond() const;
     std::int64_t offsetSeconds() const;
     void setOffsetSeconds(std::int64_t offset);
     // Makes seconds the program's local time now, by moving the offset; time then runs on

@@ -342,11 +342,14 @@ void Dialog::handleMessage(unsigned message, std::intptr_t wParam, std::intptr_t
     }
 }
 
-void Dialog::startTimer(int id, int periodMs) {
-    m_ui.timers.start(m_timerOwner, id, periodMs, [this](int timerId) {
-        if (m_timerHandler)
-            m_timerHandler(timerId);
-    });
+void Dialog::startTimer(int id, int periodMs, HostCadence cadence) {
+    m_ui.timers.start(
+        m_timerOwner, id, periodMs,
+        [this](int timerId) {
+            if (m_timerHandler)
+                m_timerHandler(timerId);
+        },
+        cadence);
 }
 
 void Dialog::startTimer(int id, int periodMs, std::function<void()> tick) {

@@ -100,7 +100,7 @@ public:
 
     // Window timers of this screen: they tick to the onTimer() handler, or to their own.
     // Starting a running id restarts it.
-    void startTimer(int id, int periodMs);
+    void startTimer(int id, int periodMs, HostCadence cadence = HostCadence::EveryPeriod);
     void startTimer(int id, int periodMs, std::function<void()> tick);
     void killTimer(int id);
     bool isTimerRunning(int id) const;

@@ -5,7 +5,15 @@
 TimerService::TimerService(Clock& clock) : m_clock(clock) {}
 TimerService::~TimerService() = default;
 
-void TimerService::start(TimerOwner owner, int id, int periodMs, std::function<void(int)> fire) {
+namespace {
+
+// A tick on the second comes this long after the turn, so that the new second is there.
+constexpr int kAfterTheTurnMs = 2;
+
+} // namespace
+
+void TimerService::start(TimerOwner owner, int id, int periodMs, std::function<void(int)> fire,
+                         HostCadence cadence) {
     kill(owner, id);
     Entry& e = m_timers[{owner, id}];
     e.periodMs = std::max(1, periodMs);
@@ -16,13 +24,24 @@ void TimerService::start(TimerOwner owner, int id, int periodMs, std::function<v
         return;
     }
     e.timer = std::make_unique<QTimer>();
-    e.timer->setInterval(e.periodMs);
     const Key key{owner, id};
-    connect(e.timer.get(), &QTimer::timeout, this, [this, key] {
+    const bool onTheSecond = cadence == HostCadence::OnTheSecond;
+    if (onTheSecond) {
+        // One wake-up a second instead of one every period: what it shows changes no oftener.
+        e.timer->setSingleShot(true);
+        e.timer->setTimerType(Qt::PreciseTimer);
+        e.timer->setInterval(m_clock.msToNextSecond() + kAfterTheTurnMs);
+    } else {
+        e.timer->setInterval(e.periodMs);
+    }
+    QTimer* timer = e.timer.get();
+    connect(timer, &QTimer::timeout, this, [this, key, timer, onTheSecond] {
         auto it = m_timers.find(key);
         if (it == m_timers.end())
             return;
-        auto handler = it->second.fire; // the handler may kill its own timer
+        if (onTheSecond)
+            timer->start(m_clock.msToNextSecond() + kAfterTheTurnMs);
+        auto handler = it->second.fire; // the handler may kill or restart its own timer
         handler(key.second);
     });
     e.timer->start();

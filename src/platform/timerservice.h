@@ -10,6 +10,10 @@
 
 class QTimer;
 
+// When a host-mode timer ticks: every period, or once just after each turn of the local
+// time's second (for what shows whole seconds). Virtual-mode timers tick every period.
+enum class HostCadence { EveryPeriod, OnTheSecond };
+
 // Who owns a timer: a key from newOwner(), held by a window object for its whole life.
 using TimerOwner = std::uint64_t;
 
@@ -25,7 +29,8 @@ public:
     // A key no other owner has.
     TimerOwner newOwner() { return m_nextOwner++; }
     // Starts (or restarts) timer id of owner; fire is called with the id at every tick.
-    void start(TimerOwner owner, int id, int periodMs, std::function<void(int)> fire);
+    void start(TimerOwner owner, int id, int periodMs, std::function<void(int)> fire,
+               HostCadence cadence = HostCadence::EveryPeriod);
     void kill(TimerOwner owner, int id);
     void killAll(TimerOwner owner);
     bool isRunning(TimerOwner owner, int id) const;

@@ -69,7 +69,9 @@ void ScreenHeader::setUp() {
 }
 
 void ScreenHeader::startClock() {
-    m_dialog.startTimer(header::ClockTimer, 100);
+    // The labels show whole seconds: on the computer's clock the timer wakes as each second
+    // turns instead of ten times between; under virtual time it ticks every 100 ms.
+    m_dialog.startTimer(header::ClockTimer, 100, HostCadence::OnTheSecond);
 }
 
 void ScreenHeader::tick() {

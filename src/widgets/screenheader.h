@@ -1,6 +1,6 @@
 #pragma once
-#include <cstdint>
 #include "widgets/bitmapbutton.h"
+#include <cstdint>
 
 #include <array>
 #include <memory>
@@ -19,7 +19,8 @@ public:
 
     // Texts, icons and handlers.
     void setUp();
-    // Starts timer 1 at 100 ms.
+    // Starts timer 1: every 100 ms of virtual time; on the computer's clock, just after each
+    // turn of the second.
     void startClock();
     // Timer 1: the time as "%02d:%02d:%02d" and "R.T.".
     void tick();
