@@ -2,10 +2,13 @@
 #include "charts/rastercanvas.h"
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QImage>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 class QPainter;
@@ -18,6 +21,9 @@ class MonoPage : public RasterCanvas {
 public:
     // A page of the given size (negative sizes count as 0), every pixel black.
     MonoPage(int width, int height, int pixelsPerInch = 96);
+    ~MonoPage() override;
+    MonoPage(const MonoPage&) = delete;
+    MonoPage& operator=(const MonoPage&) = delete;
 
     int width() const override { return m_bits.width(); }
     int height() const override { return m_bits.height(); }
@@ -40,11 +46,35 @@ protected:
     void fontChanged() override;
 
 private:
+    // What a text covers, one bit a pixel as on the page, over a box placed relative to an origin.
+    struct TextMask {
+        int left = 0;
+        int top = 0;
+        int width = 0;
+        int height = 0;
+        int rowBytes = 0;
+        std::vector<uchar> bits;
+    };
+    // Where a text is drawn before its pixels are set: at least width x height pixels, clear.
+    QPainter& scratchPainter(int width, int height);
+    // Draws the text over area of the page into mask, placed relative to the origin.
+    void drawTextMask(const QString& shown, const Rect& rect, int alignment, const Rect& area, int originX,
+                      int originY, TextMask& mask);
+    // The mask of a text clipped to rect, relative to rect's corner.
+    const TextMask& clippedTextMask(const std::string& text, const Rect& rect, TextFormat format);
+    // Sets the covered pixels of a mask at the origin within clip to ink.
+    void applyTextMask(const TextMask& mask, int originX, int originY, const Rect& clip, Colour ink);
+
     QImage m_bits;
     int m_pixelsPerInch;
     QFont m_font;
+    QFontMetrics m_fontMetrics;
     TextMetrics m_metrics;
-    QImage m_scratch; // where texts are drawn before their pixels are set on the page
+    qreal m_ascent = 0; // of the font, from a line's top to its baseline
+    QImage m_scratch;   // where texts are drawn before their pixels are set on the page
+    std::unique_ptr<QPainter> m_scratchPainter;            // open on m_scratch while the page lives
+    bool m_scratchFontSet = false;                         // the painter has the page's font
+    std::unordered_map<std::string, TextMask> m_textMasks; // clipped texts drawn
 };
 
 // A surface over a painter on a printer or PDF page that keeps vectors: lines are drawn as

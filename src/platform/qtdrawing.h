@@ -41,6 +41,9 @@ inline int qtAlignment(TextFormat format) {
     if ((format & TextWordWrap) && !(format & TextVCentre)) {
         flags |= Qt::TextWordWrap;
     }
+    if (format & TextNoClip) {
+        flags |= Qt::TextDontClip; // else Qt clips to the rectangle itself
+    }
     return flags;
 }
 
