@@ -231,6 +231,8 @@ TEST(ChartContext, DottedLineIsThreeOnTwoOffWithoutItsEndPoint) {
     EXPECT_EQ(lit(20, 50, 10, 50), (P{{13, 50}, {14, 50}, {15, 50}, {18, 50}, {19, 50}, {20, 50}}));
     EXPECT_EQ(lit(5, 30, 5, 22), (P{{5, 23}, {5, 24}, {5, 25}, {5, 28}, {5, 29}, {5, 30}}));
     EXPECT_TRUE(lit(5, 5, 5, 5).empty());
+    EXPECT_EQ(lit(35, 10, 45, 10), (P{{35, 10}, {36, 10}, {37, 10}})) << "cut at the canvas's edge";
+    EXPECT_EQ(lit(0, 0, 4, 2), (P{{0, 0}, {1, 0}, {2, 1}})) << "a slanting line, plotted by both walks";
 }
 
 TEST(ChartContext, MeasureTextCountsTwoExtraCharacters) {

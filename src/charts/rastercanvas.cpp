@@ -1,6 +1,7 @@
 #include "charts/rastercanvas.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 Rect RasterCanvas::drawableArea() const {
     Rect area{0, 0, width(), height()};
@@ -20,6 +21,26 @@ void RasterCanvas::fillRect(const Rect& rect, Colour colour) {
     const Rect r = rect.intersected(drawableArea());
     for (int y = r.top; y < r.bottom; ++y) {
         fillSpan(y, r.left, r.right, colour);
+    }
+}
+
+void RasterCanvas::drawDottedLine(int x1, int y1, int x2, int y2, Colour colour) {
+    if (x1 != x2 && y1 != y2) {
+        Canvas::drawDottedLine(x1, y1, x2, y2, colour);
+        return;
+    }
+    // A level or upright line: the same three-pixel dashes from its first end, each in one go.
+    const bool level = y1 == y2;
+    const int from = level ? x1 : y1;
+    const int to = level ? x2 : y2;
+    const int length = std::abs(to - from);
+    const int step = to >= from ? 1 : -1;
+    for (int d = 0; d < length; d += 5) {
+        const int a = from + step * d;
+        const int b = from + step * (std::min(d + 3, length) - 1);
+        const int low = std::min(a, b);
+        const int high = std::max(a, b) + 1;
+        fillRect(level ? Rect{low, y1, high, y1 + 1} : Rect{x1, low, x1 + 1, high}, colour);
     }
 }
 

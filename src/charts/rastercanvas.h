@@ -11,6 +11,7 @@ public:
     void drawRectangle(const Rect& rect) override;
     // Copies pixel by pixel through source.pixel(); unreadable source pixels are skipped.
     void copyArea(const Canvas& source, const Rect& sourceArea, int dstX, int dstY) override;
+    void drawDottedLine(int x1, int y1, int x2, int y2, Colour colour) override;
 
     // The part of the surface drawing may touch: the surface intersected with the clip rectangle.
     Rect drawableArea() const;
