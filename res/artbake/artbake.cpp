@@ -7,7 +7,8 @@
 // Pictures are shown at their artwork's own size, icons at the size their buttons ask for.
 //
 // File layout (all integers little-endian 32-bit): "QART", count, then per entry the name
-// length, the name (padded to 4 bytes), width, height, flags (1: the artwork's own size) and
+// length, the name (padded to 4 bytes), width, height, flags (1: the artwork's own size; 2:
+// every pixel opaque) and
 // the offset of its pixels from the start of the file; then the pixels, premultiplied ARGB32
 // rows, each entry 16-byte aligned.
 #include "dialogs/alltemplates.h"
@@ -54,6 +55,7 @@ int main(int argc, char** argv) {
         QByteArray name;
         int w, h;
         bool own;
+        bool opaque;
         QByteArray data;
     };
     std::vector<Entry> entries;
@@ -71,7 +73,13 @@ int main(int argc, char** argv) {
         painter.end();
         QByteArray data(reinterpret_cast<const char*>(image.constBits()),
                         static_cast<int>(image.sizeInBytes()));
-        entries.push_back({name.toUtf8(), w, h, own, data});
+        bool opaque = true;
+        for (int y = 0; y < h && opaque; ++y) {
+            const QRgb* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+            for (int x = 0; x < w && opaque; ++x)
+                opaque = qAlpha(row[x]) == 255;
+        }
+        entries.push_back({name.toUtf8(), w, h, own, opaque, data});
     }
     // Header size first, so that the offsets are known.
     int headerSize = 8;
@@ -87,7 +95,7 @@ int main(int argc, char** argv) {
         out.append(padded);
         put32(out, static_cast<quint32>(e.w));
         put32(out, static_cast<quint32>(e.h));
-        put32(out, e.own ? 1u : 0u);
+        put32(out, (e.own ? 1u : 0u) | (e.opaque ? 2u : 0u));
         put32(out, static_cast<quint32>(offset));
         offset += (e.data.size() + 15) / 16 * 16;
     }

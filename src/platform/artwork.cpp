@@ -43,9 +43,10 @@ public:
             const quint32 offset = read32(at);
             if (offset + static_cast<qint64>(w) * h * 4 > m_size)
                 continue;
-            m_entries.insert(sizeKey(name, QSize(w, h)), {offset, w, h});
+            const bool opaque = flags & 2u;
+            m_entries.insert(sizeKey(name, QSize(w, h)), {offset, w, h, opaque});
             if (flags & 1u)
-                m_entries.insert(sizeKey(name, QSize()), {offset, w, h}); // the artwork's own size
+                m_entries.insert(sizeKey(name, QSize()), {offset, w, h, opaque}); // the artwork's own size
         }
     }
     QImage find(const QString& path, QSize size) const {
@@ -53,7 +54,10 @@ public:
         if (it == m_entries.constEnd())
             return {};
         const uchar* bits = m_data + it->offset;
-        QImage image(bits, it->w, it->h, it->w * 4, QImage::Format_ARGB32_Premultiplied);
+        // An opaque picture's premultiplied pixels are its RGB32 pixels: shown as they are,
+        // without a copy or a search for transparent pixels.
+        QImage image(bits, it->w, it->h, it->w * 4,
+                     it->opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
         // Pixels the resource compiler left unaligned are copied before use.
         return reinterpret_cast<quintptr>(bits) % 4 == 0 ? image : image.copy();
     }
@@ -70,6 +74,7 @@ private:
     struct Entry {
         quint32 offset;
         int w, h;
+        bool opaque;
     };
     const uchar* m_data = nullptr;
     qint64 m_size = 0;
@@ -102,9 +107,13 @@ QPixmap artwork::pixmap(const QString& name, QSize size) {
     // A scaled display (kiosk mode) draws the artwork afresh at its own resolution.
     const qreal ratio = qApp ? qApp->devicePixelRatio() : 1.0;
     QImage image = ratio == 1.0 ? baked.find(path, size) : QImage();
-    if (image.isNull())
+    // Baked pictures are in the form they are painted in and share the mapped resource.
+    Qt::ImageConversionFlags flags = Qt::NoOpaqueDetection;
+    if (image.isNull()) {
         image = renderSvg(path, size, ratio);
-    const QPixmap result = QPixmap::fromImage(image);
+        flags = Qt::AutoColor;
+    }
+    const QPixmap result = QPixmap::fromImage(image, flags);
     cache.insert(key, result);
     return result;
 }
