@@ -175,6 +175,14 @@ void MonoPage::drawTextMask(const QString& shown, const Rect& rect, int alignmen
     }
 }
 
+Rect MonoPage::textReach(const QString& shown, const Rect& rect, int alignment) const {
+    // The laid-out box and a margin for the glyphs' overhang.
+    const QRect laidOut = m_fontMetrics.boundingRect(toQRect(rect), alignment, shown);
+    const int margin = std::max(4, m_metrics.height / 2);
+    return Rect{laidOut.left() - margin, laidOut.top() - margin, laidOut.right() + 1 + margin,
+                laidOut.bottom() + 1 + margin};
+}
+
 const MonoPage::TextMask& MonoPage::clippedTextMask(const std::string& text, const Rect& rect,
                                                     TextFormat format) {
     // A clipped text sets the same pixels of its box wherever the box lies: kept by what decides
@@ -190,17 +198,12 @@ const MonoPage::TextMask& MonoPage::clippedTextMask(const std::string& text, con
     if (m_textMasks.size() >= kKeptTexts)
         m_textMasks.clear();
     TextMask& mask = m_textMasks[key];
-    // The part of the box its letters can reach: a small box as it stands; otherwise the text's
-    // laid-out box and a margin for the glyphs' overhang.
+    // The part of the box its letters can reach: a small box as it stands.
     const QString shown = QString::fromStdString(text);
     const int alignment = qtAlignment(format);
     Rect area = rect;
-    if (static_cast<long long>(rect.width()) * rect.height() > kSmallTextArea) {
-        const QRect laidOut = m_fontMetrics.boundingRect(toQRect(rect), alignment, shown);
-        const int margin = std::max(4, m_metrics.height / 2);
-        area = rect.intersected(Rect{laidOut.left() - margin, laidOut.top() - margin,
-                                     laidOut.right() + 1 + margin, laidOut.bottom() + 1 + margin});
-    }
+    if (static_cast<long long>(rect.width()) * rect.height() > kSmallTextArea)
+        area = rect.intersected(textReach(shown, rect, alignment));
     if (!area.isEmpty())
         drawTextMask(shown, rect, alignment, area, rect.left, rect.top, mask);
     return mask;
@@ -267,10 +270,7 @@ void MonoPage::renderText(const std::string& text, const Rect& rect, TextFormat 
     }
     const QString shown = QString::fromStdString(text);
     const int alignment = qtAlignment(format);
-    const QRect laidOut = m_fontMetrics.boundingRect(toQRect(rect), alignment, shown);
-    const int margin = std::max(4, m_metrics.height / 2);
-    const Rect area = clip.intersected(Rect{laidOut.left() - margin, laidOut.top() - margin,
-                                            laidOut.right() + 1 + margin, laidOut.bottom() + 1 + margin});
+    const Rect area = clip.intersected(textReach(shown, rect, alignment));
     if (area.isEmpty())
         return;
     TextMask spilling;

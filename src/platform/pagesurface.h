@@ -60,6 +60,8 @@ private:
     // Draws the text over area of the page into mask, placed relative to the origin.
     void drawTextMask(const QString& shown, const Rect& rect, int alignment, const Rect& area, int originX,
                       int originY, TextMask& mask);
+    // Where the letters of a text laid out in rect can reach.
+    Rect textReach(const QString& shown, const Rect& rect, int alignment) const;
     // The mask of a text clipped to rect, relative to rect's corner.
     const TextMask& clippedTextMask(const std::string& text, const Rect& rect, TextFormat format);
     // Sets the covered pixels of a mask at the origin within clip to ink.
