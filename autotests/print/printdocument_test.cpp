@@ -8,21 +8,13 @@
 #include "records/calibrationrecord.h"
 #include "records/qcrecord.h"
 
+#include "support/localdate.h"
+
 #include <gtest/gtest.h>
 
 #include <ctime>
 
 namespace {
-
-std::int64_t localTime(int year, int month, int day, int hour = 10) {
-    std::tm t{};
-    t.tm_year = year - 1900;
-    t.tm_mon = month - 1;
-    t.tm_mday = day;
-    t.tm_hour = hour;
-    t.tm_isdst = -1;
-    return static_cast<std::int64_t>(std::mktime(&t));
-}
 
 TestResult result(const char* name, float lower, float upper, int flag) {
     TestResult r;

@@ -3,7 +3,9 @@
 
 #include "core/valuehelpers.h"
 
+#include "support/localdate.h"
 #include <gmock/gmock.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,16 +14,6 @@
 using ::testing::ElementsAre;
 
 namespace {
-
-std::int64_t localTime(int year, int month, int day, int hour = 10) {
-    std::tm t{};
-    t.tm_year = year - 1900;
-    t.tm_mon = month - 1;
-    t.tm_mday = day;
-    t.tm_hour = hour;
-    t.tm_isdst = -1;
-    return static_cast<std::int64_t>(std::mktime(&t));
-}
 
 SampleRecord sample(const std::string& sn, const std::string& name = {}) {
     SampleRecord r;

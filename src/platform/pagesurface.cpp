@@ -169,8 +169,7 @@ void MonoPage::drawTextMask(const QString& shown, const Rect& rect, int alignmen
             std::uint64_t eight;
             std::memcpy(&eight, row + 8 * b, sizeof eight);
             // The top bits of the eight bytes gathered into one byte, the first pixel's highest.
-            out[b] = static_cast<uchar>(((eight & 0x8080808080808080ULL) * 0x0002040810204081ULL) >> 56);
-            out[b] = kReversedBits[out[b]];
+            out[b] = kReversedBits[((eight & 0x8080808080808080ULL) * 0x0002040810204081ULL) >> 56];
         }
     }
 }
@@ -187,11 +186,12 @@ const MonoPage::TextMask& MonoPage::clippedTextMask(const std::string& text, con
                                                     TextFormat format) {
     // A clipped text sets the same pixels of its box wherever the box lies: kept by what decides
     // them, it is drawn once however often it recurs, as a table's dates and values do.
-    const FontSpec& spec = font();
+    const FontSpec& pageFont = font();
     std::string key;
-    key.reserve(text.size() + spec.face.size() + 48);
-    key.append(text).append(1, '\0').append(spec.face).append(1, '\0');
-    for (int value : {spec.height, spec.weight, static_cast<int>(format), rect.width(), rect.height()})
+    key.reserve(text.size() + pageFont.face.size() + 48);
+    key.append(text).append(1, '\0').append(pageFont.face).append(1, '\0');
+    for (int value :
+         {pageFont.height, pageFont.weight, static_cast<int>(format), rect.width(), rect.height()})
         key.append(formatInteger(value)).append(1, ',');
     if (const auto found = m_textMasks.find(key); found != m_textMasks.end())
         return found->second;
