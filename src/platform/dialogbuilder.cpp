@@ -68,7 +68,9 @@ void Dialog::build() {
         widget->setObjectName(QString::number(c.id));
         QRect r = pixelRect(c);
         if (auto* picture = qobject_cast<ClickLabel*>(widget); picture && c.kind == ControlKind::Picture)
-            r.setSize(picture->pixmap().size()); // a picture control takes its bitmap's size
+            // A picture control takes its bitmap's size, in the screen's own units: on a scaled
+            // display the bitmap holds more pixels than it covers.
+            r.setSize(picture->pixmap().deviceIndependentSize().toSize());
         widget->setGeometry(r);
         if (c.style & Style::Hidden)
             widget->hide();

@@ -1,0 +1,103 @@
+// Every control that takes a touch answers a touch on its own centre, at the display's scale.
+// The test program runs once at each scale kiosk mode uses (QT_SCALE_FACTOR 1, 1.6, 2.25): a
+// control whose hit area were sized in device pixels would lie over the controls beneath it.
+#include "dialogs/alltemplates.h"
+#include "platform/controls.h"
+#include "platform/dialog.h"
+#include "support/services.h"
+
+#include <QGuiApplication>
+#include <QTabBar>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// Controls a touch acts on; frames, passive texts and pictures answer none.
+bool takesTouches(const ControlTemplate& c) {
+    switch (c.kind) {
+    case ControlKind::Group:
+    case ControlKind::Progress:
+        return false;
+    case ControlKind::Static:
+    case ControlKind::Picture:
+        return (c.style & Style::Notify) && !(c.style & Style::Transparent);
+    default:
+        return true;
+    }
+}
+
+std::string describe(const QWidget* w) {
+    if (!w)
+        return "nothing";
+    return std::string(w->metaObject()->className()) + " '" + w->objectName().toStdString() + "'";
+}
+
+// The points of a control a touch aims at: its centre, and for a tab control the centre of
+// each tab.
+std::vector<QPoint> aimsOf(QWidget* widget) {
+    if (auto* tabs = qobject_cast<TabControl*>(widget)) {
+        std::vector<QPoint> aims;
+        QTabBar* bar = tabs->tabBar();
+        for (int i = 0; i < bar->count(); ++i)
+            aims.push_back(bar->mapTo(widget, bar->tabRect(i).center()));
+        return aims;
+    }
+    return {widget->rect().center()};
+}
+
+} // namespace
+
+TEST(TouchHit, EveryControlAnswersATouchOnItsOwnCentre) {
+    // The scale asked for is the scale the screens are shown at.
+    const double scale = qEnvironmentVariableIsSet("QT_SCALE_FACTOR")
+                             ? qEnvironmentVariable("QT_SCALE_FACTOR").toDouble()
+                             : 1.0;
+    ASSERT_NEAR(qApp->devicePixelRatio(), scale, 1e-6);
+    probe::Services s;
+    for (const DialogTemplate* t : kAllTemplates) {
+        Dialog dialog(*t, s.ui);
+        // Tab controls get their tabs from their screens; two stand in for them.
+        for (const auto& [c, widget] : dialog.controls())
+            if (auto* tabs = qobject_cast<TabControl*>(widget); tabs && tabs->count() == 0) {
+                tabs->insertTab(0, "First");
+                tabs->insertTab(1, "Second");
+            }
+        dialog.QDialog::show();
+        for (const auto& [c, widget] : dialog.controls()) {
+            if (!takesTouches(*c) || !widget->isVisible())
+                continue;
+            for (const QPoint aim : aimsOf(widget)) {
+                const QPoint at = widget->mapTo(&dialog, aim);
+                QWidget* hit = dialog.childAt(at);
+                EXPECT_TRUE(hit == widget || widget->isAncestorOf(hit))
+                    << t->className << ": a touch at " << at.x() << "," << at.y() << " aimed at control "
+                    << c->id << " lands on " << describe(hit) << " at scale " << qApp->devicePixelRatio();
+            }
+        }
+        dialog.QDialog::hide();
+    }
+}
+
+TEST(TouchHit, PicturesTakeTheSizeTheyDraw) {
+    // The logo, the rules and the main menu's pictures: as large on the screen as their
+    // artwork's own size, in the screen's units, whatever the display's scale.
+    probe::Services s;
+    const std::pair<const DialogTemplate*, std::pair<int, QSize>> cases[] = {
+        {&kSelectTestTemplate, {header::Logo, QSize(242, 54)}},
+        {&kAboutTemplate, {about::Logo, QSize(242, 54)}},
+        {&kSelectTestTemplate, {header::Rule, QSize(800, 1)}},
+        {&kMainMenuTemplate, {mainmenu::TestPicture, QSize(162, 62)}},
+        {&kMainMenuTemplate, {mainmenu::PowerOffPicture, QSize(199, 55)}},
+    };
+    for (const auto& [tpl, expected] : cases) {
+        Dialog dialog(*tpl, s.ui);
+        const QWidget* picture = dialog.control(expected.first);
+        ASSERT_NE(picture, nullptr);
+        EXPECT_EQ(picture->size(), expected.second)
+            << tpl->className << ": picture " << expected.first << " at scale " << qApp->devicePixelRatio();
+    }
+}
