@@ -17,6 +17,10 @@ packages=(
   qml6-module-qtquick-window qml6-module-qt-labs-folderlistmodel
   desktop-file-utils
   locales
+  # the Debian package (cpack -G DEB) and its check
+  file dpkg-dev lintian
+  # the fuzz targets (cmake --preset fuzz): clang with libFuzzer and the sanitizers' runtimes
+  clang libclang-rt-dev
 )
 
 missing=()

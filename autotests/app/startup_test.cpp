@@ -12,7 +12,8 @@ using namespace drive;
 
 TEST(Startup, MainMenuFirstThenSelfTestThenReady) {
     QJsonObject first, during, ready;
-    std::int64_t readyAt = -1;
+    std::int64_t readyAt = -1, idleUntil = -1;
+    constexpr std::int64_t kIdleMs = 180'000;
     std::vector<Pause> pauses;
     std::vector<std::pair<int, std::int64_t>> progress; // value, program time
     const auto wallStart = std::chrono::steady_clock::now();
@@ -25,6 +26,8 @@ TEST(Startup, MainMenuFirstThenSelfTestThenReady) {
             wait(c, 101); // the self-test starts at 200 ms and holds the program to its end
             ready = state(c);
             readyAt = app.clock().elapsedMs();
+            wait(c, kIdleMs); // program time far beyond the wall time the test may take
+            idleUntil = app.clock().elapsedMs();
         },
         [&](AnalyzerApp& app) {
             recordPauses(app, pauses);
@@ -71,7 +74,10 @@ TEST(Startup, MainMenuFirstThenSelfTestThenReady) {
         EXPECT_TRUE(enabled(menu, button) && !visible(menu, button)) << button;
     EXPECT_EQ(readyAt, 7200);
     EXPECT_EQ(ready.value("time").toString(), "2026-01-05T09:05:10");
-    EXPECT_LT(wall, std::chrono::seconds(1)) << "virtual time must not wait for real";
+    EXPECT_EQ(idleUntil, 7200 + kIdleMs);
+    // Three minutes of program time in under one of wall time, even on a loaded machine: the
+    // virtual clock did not wait for the real one. The start-up's own time is bench/'s.
+    EXPECT_LT(wall, std::chrono::seconds(60)) << "virtual time must not wait for real";
 }
 
 TEST(Startup, NoKeyEndsTheSelfTestEarly) {

@@ -104,23 +104,32 @@ TEST(HostTimers, OnTheSecondTicksOnceAfterEachTurnOfTheSecondAndSeesTheNewSecond
     TimerService timers(clock);
     std::vector<std::int64_t> seconds;
     std::vector<int> lateness;
-    if (clock.msToNextSecond() < 100) // keep clear of a turn while starting
-        QTest::qWait(150);
-    const std::int64_t started = clock.nowSeconds();
-    timers.start(
-        1, 1, 100,
-        [&](int) {
-            seconds.push_back(clock.nowSeconds());
-            lateness.push_back(1000 - clock.msToNextSecond());
-        },
-        HostCadence::OnTheSecond);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return seconds.size() >= 2; }, 5000));
+    std::int64_t started = 0;
+    // Started within one second, clear of a turn (a loaded machine may hold the test longer).
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        if (clock.msToNextSecond() < 300)
+            QTest::qWait(clock.msToNextSecond() + 10);
+        started = clock.nowSeconds();
+        timers.start(
+            1, 1, 100,
+            [&](int) {
+                seconds.push_back(clock.nowSeconds());
+                lateness.push_back(1000 - clock.msToNextSecond());
+            },
+            HostCadence::OnTheSecond);
+        if (clock.nowSeconds() == started)
+            break;
+        timers.kill(1, 1);
+    }
+    EXPECT_TRUE(QTest::qWaitFor([&] { return seconds.size() >= 2; }, 10000));
     timers.kill(1, 1);
     ASSERT_EQ(seconds.size(), 2u);
-    EXPECT_EQ(seconds[0], started + 1);
-    EXPECT_EQ(seconds[1], started + 2);
+    EXPECT_EQ(seconds[0], started + 1) << "the first tick waits for the turn and sees the new second";
+    EXPECT_EQ(seconds[1], seconds[0] + 1) << "one tick a second";
+    // The figure itself (a few ms on a quiet machine) is bench/timing_bench's; this bound only
+    // says that the tick belongs to the second it follows, and holds on a loaded machine.
     for (int late : lateness)
-        EXPECT_LT(late, 250) << "ms after the turn";
+        EXPECT_LT(late, 700) << "ms after the turn";
 }
 
 TEST(VirtualTimers, OnTheSecondStillTicksEveryPeriod) {

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <thread>
 
 namespace {
@@ -34,17 +35,25 @@ class MeasurementThreadsAtExit : public ::testing::TestWithParam<TimeMode> {};
 TEST_P(MeasurementThreadsAtExit, EveryWorkerIsWokenAndJoinedWhenTheOwnerGoes) {
     probe::Services s(GetParam());
     TestSession first, second;
+    std::chrono::steady_clock::duration teardown{};
+    const std::int64_t programTime = s.clock.elapsedMs();
+    std::optional<MeasurementThreads> threads(std::in_place, s.ui);
+    threads->start(first, 1000, beginMeasurement(first));
+    threads->start(second, 1000, beginMeasurement(second));
+    std::this_thread::sleep_for(std::chrono::milliseconds(20)); // both asleep by now
+    EXPECT_EQ(s.clock.workerCount(), 2);
     const auto start = std::chrono::steady_clock::now();
-    {
-        MeasurementThreads threads(s.ui);
-        threads.start(first, 1000, beginMeasurement(first));
-        threads.start(second, 1000, beginMeasurement(second));
-        std::this_thread::sleep_for(std::chrono::milliseconds(20)); // both asleep by now
-        EXPECT_EQ(s.clock.workerCount(), 2);
-    }
+    threads.reset(); // the owner goes
+    teardown = std::chrono::steady_clock::now() - start;
     EXPECT_EQ(s.clock.workerCount(), 0) << "every worker has ended when its owner is gone";
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(900))
-        << "sleeping workers are woken, not waited for";
+    if (GetParam() == TimeMode::Virtual) {
+        // A virtual sleeper ends only when the clock reaches its deadline or it is woken.
+        EXPECT_EQ(s.clock.elapsedMs(), programTime) << "sleeping workers are woken, not waited for";
+    } else {
+        // Each sleeps a second between readings; waiting one out would take most of it. The
+        // figure itself is bench/timing_bench's.
+        EXPECT_LT(teardown, std::chrono::milliseconds(500)) << "sleeping workers are woken, not waited for";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, MeasurementThreadsAtExit,
