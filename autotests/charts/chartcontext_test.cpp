@@ -239,6 +239,10 @@ TEST(ChartContext, MeasureTextCountsTwoExtraCharacters) {
     MemoryCanvas canvas(10, 10);
     EXPECT_EQ(ChartContext::MeasureText("-0.300A", canvas), (Rect{0, 0, 9 * CharWidth, CharHeight}));
     EXPECT_EQ(ChartContext::MeasureText("", canvas), (Rect{0, 0, 2 * CharWidth, CharHeight}));
+    // Characters, not bytes: each letter of a UTF-8 text counts once, however many bytes it takes.
+    EXPECT_EQ(ChartContext::MeasureText("\u00b5mol/L", canvas), (Rect{0, 0, 8 * CharWidth, CharHeight}));
+    EXPECT_EQ(ChartContext::MeasureText("J\u00f6rg M\u00fcller", canvas),
+              (Rect{0, 0, 13 * CharWidth, CharHeight}));
 }
 
 TEST_F(ChartFixture, ReactionCurveOfAFiveSecondReading) {

@@ -34,6 +34,28 @@ TEST(PageCanvas, PlacesTextBoxesByAnchor) {
     EXPECT_EQ(page.drawText(192, 0, "abc", CentreTop), (Rect{160, 0, 224, 24}));
 }
 
+TEST(PageCanvas, TextBoxesCountCharactersNotBytes) {
+    FakeReportServices services;
+    PageCanvas page(services);
+    page.setPageSize(384, 100);
+    page.createPage();
+    // 13 a character in the stock font; a letter of two, three or four UTF-8 bytes is one.
+    struct Case {
+        const char* text;
+        int characters;
+    };
+    const Case cases[] = {
+        {"Klinikum S\u00fcd", 12}, {"Name:J\u00f6rg M\u00fcller", 16},
+        {"\u00b5mol/L", 6},        {"\u6821\u51c6", 2},
+        {"\U0001f9ea", 1},
+    };
+    for (const Case& c : cases) {
+        const int width = (c.characters + 2) * 13;
+        EXPECT_EQ(page.drawText(192, 0, c.text, CentreTop), (Rect{192 - width / 2, 0, 192 + width / 2, 24}))
+            << c.text;
+    }
+}
+
 TEST(PageCanvas, NewPageStartsAfreshWithTheStockFont) {
     FakeReportServices services;
     PageCanvas page(services);

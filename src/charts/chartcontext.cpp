@@ -1,6 +1,7 @@
 #include "charts/chartcontext.h"
 
 #include "charts/pixel.h"
+#include "core/valuehelpers.h"
 
 #include <algorithm>
 #include <cmath>
@@ -61,7 +62,7 @@ std::span<const QcChartPoint> ChartContext::heldQcPoints() const {
 
 Rect ChartContext::MeasureText(const std::string& text, const Canvas& target) {
     const TextMetrics m = target.textMetrics();
-    return Rect{0, 0, (static_cast<int>(text.size()) + 2) * m.averageCharWidth, m.height};
+    return Rect{0, 0, (letterCount(text) + 2) * m.averageCharWidth, m.height};
 }
 
 void ChartContext::DrawDottedLine(int x1, int y1, int x2, int y2, Canvas& target, Colour colour) {

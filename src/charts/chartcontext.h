@@ -94,7 +94,8 @@ public:
     void AddQcPoint(std::int32_t date, float value);
 
     // The box of a text on the surface: (characters + 2) average character widths wide, one
-    // character cell high, with its top-left corner at (0, 0).
+    // character cell high, with its top-left corner at (0, 0). A UTF-8 text's characters are
+    // counted, not its bytes.
     static Rect MeasureText(const std::string& text, const Canvas& target);
     // Sets every pixel of the segment (x1, y1) - (x2, y2) that falls three on, two off, walking
     // first the horizontal then the vertical extent; the end point is never set.

@@ -1,5 +1,7 @@
 #include "print/pagecanvas.h"
 
+#include "core/valuehelpers.h"
+
 PageServices::~PageServices() = default;
 
 PageCanvas::PageCanvas(PageServices& services) : m_services(services) {}
@@ -52,7 +54,7 @@ int PageCanvas::showPreview(int previewFlag) {
 
 Rect pageTextBox(const Canvas& surface, const std::string& text) {
     const TextMetrics metrics = surface.textMetrics();
-    const int width = (static_cast<int>(text.size()) + 2) * (metrics.averageCharWidth + 1);
+    const int width = (letterCount(text) + 2) * (metrics.averageCharWidth + 1);
     return Rect{0, 0, width, metrics.height};
 }
 

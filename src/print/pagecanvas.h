@@ -67,7 +67,8 @@ private:
 };
 
 // The text box of a text on a surface: (characters + 2) x (average character width + 1) wide,
-// one character cell high, with its top-left corner at (0, 0).
+// one character cell high, with its top-left corner at (0, 0). A UTF-8 text's characters are
+// counted, not its bytes.
 Rect pageTextBox(const Canvas& surface, const std::string& text);
 // The box of a text of the given box size placed by the anchor at (x, y).
 Rect anchoredBox(int x, int y, int boxWidth, int boxHeight, int anchor);
