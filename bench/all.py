@@ -10,6 +10,10 @@ Runs, from a build folder (it builds nothing):
                        plain-Qt twin;
   charts, report       bench/reactionchart_bench, bench/recordcharts_bench and
                        bench/reports_bench, against an empty paint of the same size;
+  clock timings        bench/timing_bench: how late a timer on the second ticks after the turn,
+                       against a precise Qt timer aimed at the same moment; how long the
+                       measurement threads take to go with two workers asleep, against waking
+                       and joining one bare thread;
   idle CPU             `quorin --automation` in host time under that Xvfb, led to each full
                        screen through automation requests, then the process's CPU (the run
                        time of all its threads, /proc/PID/task/*/schedstat) over 10 s of real
@@ -78,6 +82,15 @@ CHART_BENCHES = [
                         "EmptyA4PageBaseline", REPORT_GOAL),
                        ("A4 QC report, printed to PDF", "QcReportA4SixtyRecordsToPdf",
                         "EmptyA4PageBaseline", None)]),
+]
+
+
+# The clock's real-time figures: (figure, benchmark, baseline, baseline's name in the table).
+TIMING_FIGURES = [
+    ("timer on the second: ms after the turn", "OnTheSecondLateness/iterations:5/manual_time",
+     "PreciseTimerBaseline/iterations:5/manual_time", "precise Qt timer"),
+    ("owner goes, two workers asleep: ms to join", "WorkersJoinedAtExit/iterations:20/manual_time",
+     "ThreadJoinBaseline/iterations:20/manual_time", "one bare thread"),
 ]
 
 
@@ -152,6 +165,16 @@ def chart_rows(build, repetitions):
                 rows.append(Row("charts and report", figure, times[bench] / 1e3, times[base] / 1e3, "us",
                                 times[bench] / times[base], goal,
                                 "empty A4 page" if "A4" in base else "empty 800 x 480 paint"))
+    return rows
+
+
+def timing_rows(build):
+    times = run_benchmark(build / "bench" / "timing_bench", 1)
+    rows = []
+    for figure, bench, base, against in TIMING_FIGURES:
+        if bench in times and base in times and times[base] > 0:
+            rows.append(Row("clock timings", figure, times[bench] / 1e6, times[base] / 1e6, "ms",
+                            times[bench] / times[base], None, against))
     return rows
 
 
@@ -252,7 +275,7 @@ def main():
     args = parser.parse_args()
 
     needed = [args.build / "quorin", args.build / "bench" / "baseline_dialog",
-              args.build / "bench" / "screens_bench"] + [args.build / "bench" / p for p, _ in CHART_BENCHES]
+              args.build / "bench" / "screens_bench", args.build / "bench" / "timing_bench"] + [args.build / "bench" / p for p, _ in CHART_BENCHES]
     missing = [str(p) for p in needed if not p.is_file()]
     if missing:
         sys.exit("missing (build the default preset first): " + ", ".join(missing))
@@ -264,6 +287,7 @@ def main():
         idle = idle_rows(args.build, display, args.idle_seconds)
     rows += screen_rows(args.build, args.repetitions)
     rows += chart_rows(args.build, args.repetitions)
+    rows += timing_rows(args.build)
     rows += idle
     print_table(rows, args.markdown)
     return 0 if all(r.verdict() != "MISS" for r in rows) else 1
