@@ -8,15 +8,17 @@ Usage: kiosk_keyboard_test.py QUORIN_BINARY
 """
 import json
 import os
+import struct
 import subprocess
 import sys
+import tempfile
 import time
 
 
-def start_display():
+def start_display(framebuffer_dir):
     read_fd, write_fd = os.pipe()
-    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "800x480x24", "-nolisten", "tcp"],
-                            pass_fds=(write_fd,), stderr=subprocess.DEVNULL)
+    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "800x480x24", "-nolisten", "tcp",
+                             "-fbdir", framebuffer_dir], pass_fds=(write_fd,), stderr=subprocess.DEVNULL)
     os.close(write_fd)
     number = b""
     while not number.endswith(b"\n"):
@@ -54,6 +56,17 @@ class Program:
         time.sleep(0.6)
 
 
+def display_pixel(framebuffer_dir, x, y):
+    """The colour shown at x, y, read from the display's frame buffer (an XWD image)."""
+    with open(os.path.join(framebuffer_dir, "Xvfb_screen0"), "rb") as f:
+        data = f.read()
+    header = struct.unpack(">25I", data[:100])
+    header_size, bytes_per_line, colours = header[0], header[12], header[19]
+    at = header_size + colours * 12 + y * bytes_per_line + x * 4
+    blue, green, red = data[at], data[at + 1], data[at + 2]
+    return red, green, blue
+
+
 failures = []
 
 
@@ -65,7 +78,8 @@ def check(what, condition):
 
 def main():
     binary = sys.argv[1]
-    xvfb, display = start_display()
+    framebuffer = tempfile.TemporaryDirectory()
+    xvfb, display = start_display(framebuffer.name)
     try:
         q = Program(binary, display)
         q.request(op="wait", ms=8000)
@@ -82,13 +96,33 @@ def main():
         for x, y in ((492, 263), (369, 389), (369, 327)):
             q.tap(x, y)
         check("Sample SN typed through the keyboard reads 25", q.control(1133)["text"] == "25")
+        # A digits-only field's pad has no decimal point and no space: where the stock pad has
+        # them the keyboard's bare background shows, as beside the pad, while a key shows its cap.
+        background = display_pixel(framebuffer.name, 250, 300)
+        bare = [display_pixel(framebuffer.name, x, y) for x, y in ((430, 437), (492, 314))]
+        key = display_pixel(framebuffer.name, 369, 437)  # the 0 key, above its digit
+        check(f"the number pad offers digits only ({bare} beside {background}, key {key})",
+              all(p == background for p in bare) and key != background)
         q.tap(492, 385)  # the pad's hide key
         q.tap(740, 20)   # the header's keyboard button brings it back, the field keeps the focus
         check("the keyboard button leaves the focus on the field", q.top()["focus"] == 1133)
         q.tap(369, 450)  # 0 on the pad shown again
         check("typing goes on after the keyboard button", q.control(1133)["text"] == "250")
-        # The hospital name on System Setting, through the letter keys: "City lab".
+        # A small dialog moves up with the letter keys below it, its caption still on the
+        # display; the letters' hide key gives back the dialog where it was, with OK and Cancel.
         q.request(op="close")  # the test screen, back to the main menu
+        q.request(op="click", id=1081)  # RECORD
+        q.request(op="click", id=1179)  # Query: Input Condition
+        wx, wy = q.top()["rect"][:2]
+        x, y, w, h = q.control(1133)["rect"]
+        q.tap(wx + x + w // 2, wy + y + h // 2 + 24)  # Sample SN, below the caption
+        moved = q.top()["rect"][1]
+        check(f"the dialog moves up, its caption on the display ({wy} to {moved})", 0 <= moved < wy)
+        q.tap(638, 447)  # the letters' hide key
+        check("the letters' hide key puts the dialog back", q.top()["rect"][1] == wy)
+        q.request(op="close")
+        q.request(op="close")
+        # The hospital name on System Setting, through the letter keys: "City lab".
         q.request(op="click", id=1082)  # SYSTEM
         q.request(op="click", id=1209)  # System Setting
         q.request(op="click", id=1086)  # Edit
@@ -105,7 +139,8 @@ def main():
     finally:
         xvfb.terminate()
         xvfb.wait()
-    print(f"{6 - len(failures)} passed, {len(failures)} failed")
+        framebuffer.cleanup()
+    print(f"{9 - len(failures)} passed, {len(failures)} failed")
     return 1 if failures else 0
 
 

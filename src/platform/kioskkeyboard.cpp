@@ -24,6 +24,9 @@ constexpr int kMargin = 6;
 
 void KioskKeyboard::prepare() {
     setenv("QT_IM_MODULE", "qtvirtualkeyboard", 1);
+    // The program's own layouts (res/keyboard): every one has a key that hides the keyboard,
+    // and the number pad of a digits-only field offers digits only.
+    setenv("QT_VIRTUALKEYBOARD_LAYOUT_PATH", "qrc:/keyboard", 1);
     // The software renderer shows the keyboard sooner and with far less memory.
     setenv("QT_QUICK_BACKEND", "software", 0);
     // No spelling dictionary is installed, and none is needed for fields like these.
@@ -124,7 +127,13 @@ void KioskKeyboard::keepFocusVisible() {
     const int keyboardTop = displayBottom - height;
     const int alreadyShifted = m_shifted == window ? m_shift : 0;
     const int fieldBottom = field->mapToGlobal(QPoint(0, field->height())).y() + alreadyShifted;
-    const int shift = std::max(0, fieldBottom + kMargin - keyboardTop);
+    // The field comes above the keyboard; so does the rest of the window below it (a small
+    // dialog's OK, Cancel and Key) as far as its top stays on the display.
+    const int displayTop = window->screen() ? window->screen()->geometry().top() : 0;
+    const int windowTop = window->frameGeometry().top() + alreadyShifted;
+    const int windowBottom = window->frameGeometry().bottom() + 1 + alreadyShifted;
+    const int wholeWindow = std::min(windowBottom + kMargin - keyboardTop, windowTop - displayTop);
+    const int shift = std::max({0, fieldBottom + kMargin - keyboardTop, wholeWindow});
     if (shift == m_shift && m_shifted == window)
         return;
     restoreWindow();
