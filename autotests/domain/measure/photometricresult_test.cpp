@@ -2,6 +2,7 @@
 
 #include "core/samplerecord.h"
 #include "core/testtable.h"
+#include "measure/runfixture.h"
 #include "measure/testsession.h"
 
 #include <gtest/gtest.h>
@@ -55,45 +56,67 @@ CalibrationRecord nonLinearCalibration() {
     return record;
 }
 
-TEST(PhotometricResult, DemonstrationPhotometerAndRulesGiveTheDemonstrationFigures) {
+PhotometricResult demonstrationResult(const TestDefinition& test, const MeasuredBlanks& blanks = {},
+                                      const CalibrationRecord* calibration = nullptr) {
+    DemonstrationPhotometer photometer;
+    const int seconds = measurementSeconds(SampleStep, test);
+    const auto sample = readMeasurement(photometer, test, {AspiratedKind::Sample, 1, 0}, seconds);
+    EXPECT_EQ(sample.size(), static_cast<std::size_t>(seconds) + 1);
+    const MeasuredValues corrected = blankCorrected(test, measuredValues(test, sample), blanks);
+    return photometricResult(test, corrected, calibration, ResultRules::Demonstration);
+}
+
+using DemonstrationRun = RunFixture;
+
+// Today's run of every default test, distilled water and one sample, stores and shows what the
+// demonstration photometer and rules give.
+TEST_F(DemonstrationRun, PhotometerAndRulesGiveTheFiguresTheRunStoresAndShows) {
+    TestTable defaults;
+    defaults.fillDefaults();
+    for (int i = 0; i < TestTable::kSlotCount; ++i) {
+        const TestDefinition& test = defaults.slot(i);
+        if (test.name.empty()) {
+            continue;
+        }
+        SCOPED_TRACE(test.name);
+        state.samples = SampleTable{};
+        openWith(test.name);
+        measure(); // distilled water
+        measure(); // sample 1
+        const int slot = state.samples.find("1");
+        ASSERT_GE(slot, 0);
+        const TestResult& stored = state.samples.slot(slot).results[0];
+
+        const PhotometricResult result = demonstrationResult(test);
+        EXPECT_EQ(result.concentration, stored.concentration);
+        EXPECT_FALSE(std::signbit(result.concentration));
+        EXPECT_EQ(result.absorbance, stored.absorbance);
+        EXPECT_EQ(result.flag, stored.flag);
+        EXPECT_EQ(result.flag, FlagLow);
+        EXPECT_EQ(concentrationText(result.concentration), run.concText);
+        EXPECT_EQ(test.testMethod == EndPoint || test.name == "ABS" ? absorbanceText(result.absorbance)
+                                                                    : rateText(result.rate),
+                  run.absText);
+    }
+}
+
+TEST(PhotometricResult, DemonstrationFiguresWhateverTheTestAndCalibration) {
     TestTable table;
     table.fillDefaults();
-    DemonstrationPhotometer photometer;
-    std::vector<TestDefinition> tests;
-    for (int i = 0; i < TestTable::kSlotCount; ++i) {
-        if (!table.slot(i).name.empty()) {
-            tests.push_back(table.slot(i));
-        }
-    }
-    // A negative factor and a secondary wavelength must not change the figures either.
+    // A negative factor, a secondary wavelength, a blank and a calibration change nothing.
     TestDefinition odd = table.slot(table.find("GLU"));
     odd.factor = -219.5f;
     odd.secondaryWavelength = "405";
     odd.blankMethod = ReagentBlank;
-    tests.push_back(odd);
     CalibrationRecord calibration;
     calibration.standardCount = 1;
     calibration.standardConcentrations[0] = 2;
-
-    for (const TestDefinition& test : tests) {
-        SCOPED_TRACE(test.name);
-        const int seconds = measurementSeconds(SampleStep, test);
-        const auto sample = readMeasurement(photometer, test, {AspiratedKind::Sample, 1, 0}, seconds);
-        const auto blank = readMeasurement(photometer, test, {AspiratedKind::ReagentBlank, 0, 0}, seconds);
-        ASSERT_EQ(sample.size(), static_cast<std::size_t>(seconds) + 1);
-        const MeasuredValues corrected =
-            blankCorrected(test, measuredValues(test, sample), {measuredValues(test, blank), std::nullopt});
-        const PhotometricResult result =
-            photometricResult(test, corrected, &calibration, ResultRules::Demonstration);
-        EXPECT_EQ(result.absorbance, 0.0f);
-        EXPECT_EQ(result.rate, 0.0f);
-        EXPECT_EQ(result.concentration, 0.0f);
-        EXPECT_FALSE(std::signbit(result.concentration));
-        EXPECT_EQ(result.flag, FlagLow);
-        EXPECT_EQ(absorbanceText(result.absorbance), "Abs: 0.000");
-        EXPECT_EQ(rateText(result.rate), "      A/min: 0.000");
-        EXPECT_EQ(concentrationText(result.concentration), "Conc: 0.000");
-    }
+    const PhotometricResult result = demonstrationResult(odd, {MeasuredValues{}, std::nullopt}, &calibration);
+    EXPECT_EQ(result, (PhotometricResult{0, 0, 0, FlagLow, FactorOrigin::TestFactor}));
+    EXPECT_FALSE(std::signbit(result.concentration));
+    EXPECT_EQ(absorbanceText(result.absorbance), "Abs: 0.000");
+    EXPECT_EQ(rateText(result.rate), "      A/min: 0.000");
+    EXPECT_EQ(concentrationText(result.concentration), "Conc: 0.000");
 }
 
 TEST(PhotometricResult, PhotometricRulesFlagByTheSampleRecordsRule) {
