@@ -13,7 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace drive;
@@ -249,6 +251,65 @@ TEST(PageReports, AResultOfADeletedTestHasNoUnit) {
             EXPECT_EQ(result[3].text, "") << "no unit";
         },
         externalPrinter());
+}
+
+// Texts whose letters take more than one byte are measured by their letters: on the strip the
+// title is centred as a text of its length, on A4 the name sits where the same name without
+// accents sits.
+TEST(PageReports, NamesWithAccentsAreMeasuredInCharacters) {
+    const std::string accented = "J\u00f6rg M\u00fcller";
+    const auto prepare = [&](int printerKind) {
+        return [=](AnalyzerApp& app) {
+            app.state().settings.printerKind = printerKind;
+            app.state().settings.hospitalName = "Klinikum S\u00fcd";
+            for (const auto& [sn, name] :
+                 {std::pair{"S1", accented}, std::pair{"S2", std::string("Jorg Muller")}}) {
+                SampleRecord sample;
+                sample.sampleSn = sn;
+                sample.patientName = name;
+                app.state().samples.storeSample(sample);
+            }
+        };
+    };
+    runWithDriver(
+        virtualOptions(),
+        [](AnalyzerApp&, AutomationClient& c) {
+            finishStartup(c);
+            click(c, 1081);
+            selectRows(c, kSampleList, "0");
+            click(c, kRecordsPreview);
+            const QJsonArray title =
+                page(c).value("texts").toArray().at(0).toObject().value("rect").toArray();
+            EXPECT_EQ(title, (QJsonArray{115, 0, 269, 24})) << "12 letters in 13 bytes, centred at 192";
+        },
+        prepare(0));
+    runWithDriver(
+        virtualOptions(),
+        [&](AnalyzerApp&, AutomationClient& c) {
+            finishStartup(c);
+            click(c, 1081);
+            selectRows(c, kSampleList, "0,1");
+            click(c, kRecordsPreview);
+            std::vector<Placed> names;
+            for (int shown = 0; shown < 2; ++shown) {
+                ASSERT_EQ(topWindow(c).value("dialog").toInt(), kPreviewDialog);
+                const QJsonObject p = page(c);
+                for (const Placed& t : placed(p))
+                    if (t.text.rfind("Name:", 0) == 0)
+                        names.push_back(t);
+                if (shown == 0) {
+                    EXPECT_EQ(topOf(p, "Klinikum S\u00fcd Test Report"), px(26));
+                }
+                click(c, 1); // Next Page
+            }
+            ASSERT_EQ(names.size(), 2u);
+            std::sort(names.begin(), names.end(),
+                      [](const Placed& a, const Placed& b) { return a.text < b.text; });
+            EXPECT_EQ(names[0].text, "Name:Jorg Muller");
+            EXPECT_EQ(names[1].text, "Name:" + accented);
+            EXPECT_EQ(names[1].x, names[0].x) << "centred at 91 mm as the name without accents";
+        },
+        prepare(1));
 }
 
 TEST(StripReports, CalibrationReportOfChol) {
