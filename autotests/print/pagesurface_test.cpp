@@ -33,6 +33,7 @@ public:
     void drawTextItem(const QPointF&, const QTextItem& item) override { texts.insert(item.text()); }
     void drawLines(const QLineF*, int count) override {
         (m_pen.style() == Qt::SolidLine ? solidLines : dashedLines) += count;
+        (m_pen.style() == Qt::SolidLine ? solidWidths : dashedWidths).insert(m_pen.widthF());
     }
     void drawLines(const QLine* lines, int count) override { QPaintEngine::drawLines(lines, count); }
     void drawRects(const QRectF*, int count) override { rects += count; }
@@ -45,6 +46,8 @@ public:
     Type type() const override { return QPaintEngine::User; }
 
     std::set<QString> texts;
+    std::set<qreal> solidWidths; // of the pens lines were drawn with
+    std::set<qreal> dashedWidths;
     int solidLines = 0;
     int dashedLines = 0;
     int rects = 0;
@@ -318,4 +321,29 @@ TEST(PaperCanvas, KeepsTextsLinesAndDashedGridAsVectors) {
     EXPECT_EQ(e.solidLines, 2 + 19) << "two axes and the curve's segments";
     EXPECT_EQ(e.rects, 0) << "no dot drawn as a rectangle";
     EXPECT_EQ(e.images, 0);
+}
+
+// On a printer the pens keep the width they have on the page the preview shows: one page pixel
+// (1/96 inch) on a 300 pixels-per-inch device is 3.125 device pixels, for lines and dotted lines
+// alike; a PDF written at the page's own resolution keeps one-pixel pens.
+TEST(PaperCanvas, PensKeepTheirWidthOnThePreviewedPage) {
+    struct Case {
+        int pagePixelsPerInch;
+        int penWidth;
+        qreal deviceWidth;
+    };
+    const Case cases[] = {{96, 1, 3.125}, {120, 1, 2.5}, {96, 2, 6.25}, {300, 1, 1.0}, {600, 1, 1.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pagePixelsPerInch);
+        CountingDevice device;
+        QPainter painter(&device);
+        PaperCanvas paper(painter, c.pagePixelsPerInch);
+        paper.selectPen(Pen::solid(Black, c.penWidth));
+        paper.drawLine(100, 100, 1000, 100);
+        paper.drawDottedLine(100, 200, 1000, 200, rgb(80, 80, 80));
+        painter.end();
+        EXPECT_EQ(device.engine.solidWidths, (std::set<qreal>{c.deviceWidth}));
+        EXPECT_EQ(device.engine.dashedWidths,
+                  (std::set<qreal>{c.penWidth == 1 ? c.deviceWidth : c.deviceWidth / 2}));
+    }
 }

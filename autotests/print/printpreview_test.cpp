@@ -1,5 +1,6 @@
 // The print preview driven through the automation interface from the test parameter screen:
 // the strip and A4 pages it shows, its layout and scroll bars, and saving the page as a PDF.
+#include "platform/pagesurface.h"
 #include "support/driver.h"
 
 #include <QDir>
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 
@@ -26,6 +28,7 @@ constexpr int kHScroll = 1002;
 constexpr int kSavePdf = 1318;
 constexpr int kFileName = 1319;
 constexpr int kTestParamPreview = 1089;
+constexpr int kRecordsPreview = 1089;
 constexpr int kGluRow = 2;
 constexpr int kCholRow = 1;
 
@@ -59,6 +62,20 @@ QJsonObject bar(const QJsonObject& window, int id) {
 
 void scroll(AutomationClient& c, int id, const char* action) {
     send(c, "{\"op\":\"scroll\",\"id\":" + std::to_string(id) + ",\"action\":\"" + action + "\"}");
+}
+
+// From the ready main menu, the calibration records of TP, then their Preview.
+void previewCalibration(AutomationClient& c) {
+    finishStartup(c);
+    click(c, 1082);
+    click(c, 1210);
+    send(c, R"({"op":"select","id":1151,"text":"TP"})");
+    click(c, kRecordsPreview);
+}
+
+void setFileName(AutomationClient& c, const QString& path) {
+    send(c, "{\"op\":\"set_text\",\"id\":" + std::to_string(kFileName) + ",\"text\":\"" + path.toStdString() +
+                "\"}");
 }
 
 void setExternalPrinter(AnalyzerApp& app) {
@@ -216,4 +233,83 @@ TEST(PrintPreview, SavesTheShownPageAsAOnePagePdf) {
     EXPECT_TRUE(words.contains("Test Time(s):")) << words.toStdString();
     // 384 x 730 pixels at 96 pixels per inch, in whole points.
     EXPECT_TRUE(out.contains(QRegularExpression("Page size:\\s+288 x 548 pts"))) << out.toStdString();
+}
+
+// The A4 calibration page draws its chart in the screen's colours; the page shown is one bit a
+// pixel, and so is the PDF saved from it. A file already there is replaced only when the
+// operator says so.
+TEST(PrintPreview, SavesTheA4PageInBlackAndWhiteAndAsksBeforeReplacing) {
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("calibration.pdf");
+    {
+        QFile old(pdf);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("kept");
+    }
+    runWithDriver(
+        virtualOptions(),
+        [&](AnalyzerApp&, AutomationClient& c) {
+            previewCalibration(c);
+            ASSERT_EQ(topWindow(c).value("dialog").toInt(), kPreviewDialog);
+            click(c, kSavePdf);
+            setFileName(c, pdf);
+            click(c, 1);
+            EXPECT_EQ(topWindow(c).value("text").toString(), "The file exists. Sure to replace it?");
+            answer(c, "No");
+            EXPECT_EQ(topWindow(c).value("class").toString(), "SavePdfDlg") << "another name can be given";
+            click(c, 1);
+            answer(c, "Yes");
+            EXPECT_EQ(topWindow(c).value("dialog").toInt(), kPreviewDialog);
+        },
+        setExternalPrinter);
+    QFile file(pdf);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.read(5).startsWith("%PDF-")) << "replaced after Yes";
+    file.close();
+    QProcess render;
+    render.start("pdftoppm", {"-r", "96", "-png", "-singlefile", pdf, dir.filePath("calibration")});
+    ASSERT_TRUE(render.waitForFinished());
+    const QImage image(dir.filePath("calibration.png"));
+    ASSERT_FALSE(image.isNull());
+    int coloured = 0;
+    int dark = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor p = image.pixelColor(x, y);
+            const int high = std::max({p.red(), p.green(), p.blue()});
+            const int low = std::min({p.red(), p.green(), p.blue()});
+            coloured += high - low > 24;
+            dark += high < 128;
+        }
+    EXPECT_EQ(coloured, 0) << "no colour on a black-and-white page";
+    EXPECT_GT(dark, 2000) << "texts, lines and the chart";
+}
+
+// On a screen of 120 pixels per inch the A4 page is composed at that resolution. ctest runs this
+// once more with QT_FONT_DPI=120 (the .dpi120 tests); on other screens it is skipped.
+TEST(PrintPreviewAt120Dpi, ComposesTheA4PageAtTheScreensResolution) {
+    if (screenPixelsPerInch() != 120)
+        GTEST_SKIP() << "the screen has " << screenPixelsPerInch() << " pixels per inch";
+    QTemporaryDir dir;
+    runWithDriver(
+        virtualOptions(),
+        [&](AnalyzerApp&, AutomationClient& c) {
+            previewParameters(c, kGluRow);
+            ASSERT_EQ(topWindow(c).value("dialog").toInt(), kPreviewDialog);
+            const QString png = dir.filePath("page.png");
+            const QJsonObject p = page(c, png);
+            EXPECT_EQ(p.value("width").toInt(), 992);
+            EXPECT_EQ(p.value("height").toInt(), 1403);
+            EXPECT_EQ(topOf(p, " Test Parameter"), static_cast<int>(26 * 4.7244096f));
+            EXPECT_EQ(topOf(p, "Test Name:GLU"), static_cast<int>(46 * 4.7244096f));
+            EXPECT_EQ(QImage(png).size(), QSize(992, 1403));
+        },
+        setExternalPrinter);
+    // The strip keeps its pixels.
+    runWithDriver(virtualOptions(), [](AnalyzerApp&, AutomationClient& c) {
+        previewParameters(c, kGluRow);
+        const QJsonObject p = page(c);
+        EXPECT_EQ(p.value("width").toInt(), 384);
+        EXPECT_EQ(topOf(p, "Cali Parameter"), 510);
+    });
 }

@@ -6,6 +6,7 @@
 #include "platform/dialog.h"
 #include "platform/kioskkeyboard.h"
 #include "platform/messagebox.h"
+#include "platform/pagesurface.h"
 #include "platform/stdiofront.h"
 #include "print/printdocument.h"
 #include "print/printrequests.h"
@@ -62,7 +63,7 @@ void AnalyzerApp::fillDefaults() {
     m_reactionChart = makeChart(ReactionKind);
     m_qcChart = makeChart(QcKind);
     m_calibrationChart = makeChart(CalibrationKind);
-    m_reportHost = std::make_unique<ReportHost>(m_ui);
+    m_reportHost = std::make_unique<ReportHost>(m_ui, screenPixelsPerInch());
     m_printDocument = std::make_unique<PrintDocument>(*m_reportHost);
 }
 

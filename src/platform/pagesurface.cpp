@@ -5,10 +5,12 @@
 #include "platform/qtdrawing.h"
 
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QScreen>
 #include <QString>
 
 #include <algorithm>
@@ -288,13 +290,25 @@ void MonoPage::fontChanged() {
 
 // PaperCanvas
 
-PaperCanvas::PaperCanvas(QPainter& painter)
+PaperCanvas::PaperCanvas(QPainter& painter, int pagePixelsPerInch, PaperColours colours)
     : m_painter(painter), m_width(painter.device() ? painter.device()->width() : 0),
       m_height(painter.device() ? painter.device()->height() : 0),
       m_pixelsPerInchX(painter.device() ? painter.device()->logicalDpiX() : 96),
-      m_pixelsPerInchY(painter.device() ? painter.device()->logicalDpiY() : 96) {
+      m_pixelsPerInchY(painter.device() ? painter.device()->logicalDpiY() : 96),
+      m_penScale(pagePixelsPerInch > 0
+                     ? std::max(1.0, (m_pixelsPerInchX + m_pixelsPerInchY) / (2.0 * pagePixelsPerInch))
+                     : 1.0),
+      m_colours(colours) {
     m_painter.setRenderHint(QPainter::Antialiasing, false);
     m_font = qtFontFor(font(), m_painter.device());
+}
+
+QColor PaperCanvas::ink(Colour colour) const {
+    return toQColor(m_colours == PaperColours::BlackAndWhite ? reducedToMono(colour) : colour);
+}
+
+qreal PaperCanvas::penWidth(int width) const {
+    return std::max(1, width) * m_penScale;
 }
 
 void PaperCanvas::applyClip() {
@@ -314,7 +328,7 @@ void PaperCanvas::fillRect(const Rect& rect, Colour colour) {
         return;
     }
     applyClip();
-    m_painter.fillRect(toQRect(rect), toQColor(colour));
+    m_painter.fillRect(toQRect(rect), ink(colour));
 }
 
 void PaperCanvas::drawRectangle(const Rect& rect) {
@@ -329,9 +343,14 @@ void PaperCanvas::drawRectangle(const Rect& rect) {
         inside.right -= 1;
         inside.bottom -= 1;
     } else {
-        // The outline lies inside the rectangle, as one stroked path.
-        const int t = std::max(1, pen().width);
-        QPen outline(toQColor(pen().colour));
+        // The outline lies inside the rectangle, as one stroked path; one too wide for the
+        // rectangle covers all of it.
+        const int t = std::max(1, qRound(penWidth(pen().width)));
+        if (2 * t >= r.width() || 2 * t >= r.height()) {
+            m_painter.fillRect(toQRect(r), ink(pen().colour));
+            return;
+        }
+        QPen outline(ink(pen().colour));
         outline.setWidth(t);
         outline.setJoinStyle(Qt::MiterJoin);
         m_painter.setPen(outline);
@@ -341,21 +360,25 @@ void PaperCanvas::drawRectangle(const Rect& rect) {
         inside = Rect{r.left + t, r.top + t, r.right - t, r.bottom - t};
     }
     if (brush().style == SolidBrush && !inside.isEmpty()) {
-        m_painter.fillRect(toQRect(inside), toQColor(brush().colour));
+        m_painter.fillRect(toQRect(inside), ink(brush().colour));
     }
 }
 
 void PaperCanvas::drawSegment(int x1, int y1, int x2, int y2) {
-    if (pen().style == NullPen) {
+    if (pen().style == NullPen || (x1 == x2 && y1 == y2)) {
         return;
     }
     applyClip();
-    QPen line(toQColor(pen().colour));
-    line.setWidth(std::max(1, pen().width));
-    line.setCapStyle(Qt::FlatCap);
+    const qreal width = penWidth(pen().width);
+    QPen line(ink(pen().colour));
+    line.setWidthF(width);
+    // A one-pixel line covers the same pixels as on a page in memory; a wider one is rounded at
+    // its ends, so that the segments of a curve join as on the page.
+    line.setCapStyle(width > 1.0 ? Qt::RoundCap : Qt::FlatCap);
+    line.setJoinStyle(Qt::RoundJoin);
     m_painter.setPen(line);
-    // Pixel centres, so that a line covers the same pixels as on a page in memory.
-    m_painter.drawLine(QPointF(x1 + 0.5, y1 + 0.5), QPointF(x2 + 0.5, y2 + 0.5));
+    const qreal centre = width / 2;
+    m_painter.drawLine(QPointF(x1 + centre, y1 + centre), QPointF(x2 + centre, y2 + centre));
 }
 
 void PaperCanvas::drawDottedLine(int x1, int y1, int x2, int y2, Colour colour) {
@@ -363,12 +386,15 @@ void PaperCanvas::drawDottedLine(int x1, int y1, int x2, int y2, Colour colour) 
         return;
     }
     applyClip();
-    QPen dots(toQColor(colour));
-    dots.setWidth(1);
+    // Three page pixels on and two off, in the width of one.
+    const qreal width = penWidth(1);
+    QPen dots(ink(colour));
+    dots.setWidthF(width);
     dots.setCapStyle(Qt::FlatCap);
     dots.setDashPattern({3, 2});
     m_painter.setPen(dots);
-    m_painter.drawLine(QPointF(x1 + 0.5, y1 + 0.5), QPointF(x2 + 0.5, y2 + 0.5));
+    const qreal centre = width / 2;
+    m_painter.drawLine(QPointF(x1 + centre, y1 + centre), QPointF(x2 + centre, y2 + centre));
 }
 
 TextMetrics PaperCanvas::textMetrics() const {
@@ -392,7 +418,7 @@ void PaperCanvas::copyArea(const Canvas& source, const Rect& sourceArea, int dst
         for (int x = src.left; x < src.right; ++x) {
             const Colour c = source.pixel(x, y);
             if (c != InvalidColour) {
-                image.setPixel(x - src.left, y - src.top, qRgb(redOf(c), greenOf(c), blueOf(c)));
+                image.setPixel(x - src.left, y - src.top, ink(c).rgb());
             }
         }
     }
@@ -414,10 +440,10 @@ void PaperCanvas::renderText(const std::string& text, const Rect& rect, TextForm
     }
     m_painter.setClipRect(toQRect(clip));
     m_painter.setFont(m_font);
-    m_painter.setPen(toQColor(textColour()));
+    m_painter.setPen(ink(textColour()));
     if (textBackground() == OpaqueTextBackground) {
         m_painter.setBackgroundMode(Qt::OpaqueMode);
-        m_painter.setBackground(toQColor(backgroundColour()));
+        m_painter.setBackground(ink(backgroundColour()));
     } else {
         m_painter.setBackgroundMode(Qt::TransparentMode);
     }
@@ -426,6 +452,20 @@ void PaperCanvas::renderText(const std::string& text, const Rect& rect, TextForm
 
 void PaperCanvas::fontChanged() {
     m_font = qtFontFor(font(), m_painter.device());
+}
+
+int screenPixelsPerInch() {
+    const QScreen* screen = qGuiApp ? QGuiApplication::primaryScreen() : nullptr;
+    if (!screen) {
+        return 96;
+    }
+    bool zoomed = false;
+    double zoom = qEnvironmentVariable("QT_SCALE_FACTOR").toDouble(&zoomed);
+    if (!zoomed || zoom <= 0) {
+        zoom = 1.0;
+    }
+    const int dpi = qRound(screen->logicalDotsPerInchY() * screen->devicePixelRatio() / zoom);
+    return dpi > 0 ? dpi : 96;
 }
 
 bool writePagePdf(const MonoPage& page, const std::string& path) {
@@ -581,7 +621,8 @@ bool RecordedPage::writePdf(const std::string& path) const {
         return false;
     }
     {
-        PaperCanvas paper(painter);
+        // What the preview shows: the page's pixels are black and white, its pens as wide.
+        PaperCanvas paper(painter, dpi, PaperColours::BlackAndWhite);
         for (const auto& draw : m_record) {
             draw(paper);
         }

@@ -79,12 +79,28 @@ private:
     std::unordered_map<std::string, TextMask> m_textMasks; // clipped texts drawn
 };
 
+// The screen's logical resolution in its own pixels per inch, the one pages are composed at:
+// its logical dots per inch times its device pixel ratio (96 at 100 %, 120 on a screen set to
+// 125 % or with QT_FONT_DPI=120). A zoom set through QT_SCALE_FACTOR (kiosk mode fills the
+// display so) enlarges everything alike and does not count. 96 when there is no screen.
+int screenPixelsPerInch();
+
+// Which colours paper is drawn in: as given, or each reduced to the nearer of black and white
+// as on a one-bit page.
+enum class PaperColours { AsDrawn, BlackAndWhite };
+
 // A surface over a painter on a printer or PDF page that keeps vectors: lines are drawn as
 // lines, dotted lines as one dashed line each, rectangles as rectangles and texts as texts (a
 // PDF keeps them searchable). Its pixels cannot be read back.
+//
+// Positions are the device's pixels, but pens keep the width they have on the page the preview
+// shows: a pen of width w is w pixels of a page of pagePixelsPerInch wide (one such pixel,
+// about 0.26 mm at 96, for the stock pen), however fine the device's pixels are; dotted lines
+// take the same width with their dashes and gaps. Never thinner than one device pixel.
 class PaperCanvas : public Canvas {
 public:
-    explicit PaperCanvas(QPainter& painter);
+    explicit PaperCanvas(QPainter& painter, int pagePixelsPerInch = screenPixelsPerInch(),
+                         PaperColours colours = PaperColours::AsDrawn);
 
     int width() const override { return m_width; }
     int height() const override { return m_height; }
@@ -109,12 +125,18 @@ protected:
 private:
     // Sets the painter's clip to the surface's clip rectangle (or none).
     void applyClip();
+    // The colour as this paper draws it.
+    QColor ink(Colour colour) const;
+    // Device pixels of a pen width given in page pixels.
+    qreal penWidth(int width) const;
 
     QPainter& m_painter;
     int m_width;
     int m_height;
     int m_pixelsPerInchX;
     int m_pixelsPerInchY;
+    qreal m_penScale; // device pixels a page pixel, at least 1
+    PaperColours m_colours;
     QFont m_font;
 };
 

@@ -5,6 +5,7 @@
 #include "print/pagecanvas.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QPainter>
 #include <QScrollBar>
 
@@ -138,6 +139,12 @@ void SavePdfDlg::onOK() {
     }
     if (m_fileName.find_first_not_of(' ') == std::string::npos) {
         messageBox("Please input the file name!");
+        return;
+    }
+    // A file of that name is replaced only when the operator says so; otherwise another name
+    // can be given.
+    if (QFileInfo::exists(QString::fromStdString(m_fileName)) &&
+        messageBox("The file exists. Sure to replace it?", Buttons::YesNo) != IDYES) {
         return;
     }
     endDialog(IDOK);

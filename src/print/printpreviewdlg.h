@@ -36,8 +36,9 @@ private:
     QRect m_viewArea;
 };
 
-// Asks for a file name and writes the page to it as a one-page PDF at the page's own size;
-// tells the operator when the file cannot be written.
+// Asks for a file name and writes the page to it as a one-page PDF at the page's own size, in
+// black and white as shown; asks before replacing a file of that name and tells the operator
+// when the file cannot be written.
 class SavePdfDlg : public Dialog {
     Q_OBJECT
 public:

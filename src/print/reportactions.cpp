@@ -9,7 +9,7 @@
 #include "print/printpreviewdlg.h"
 
 std::unique_ptr<Canvas> ReportHost::createPageSurface(int width, int height) {
-    return std::make_unique<RecordedPage>(width, height, ScreenPixelsPerInch);
+    return std::make_unique<RecordedPage>(width, height, m_pixelsPerInch);
 }
 
 int ReportHost::runPreview(PageCanvas& page) {

@@ -10,14 +10,14 @@ struct SampleRecord;
 struct TestDefinition;
 struct UiContext;
 
-// The report surroundings of the running program: pages one bit a pixel at 96 pixels per
-// inch (kept as vectors too, for Save PDF), the print preview screen, the default printer of
-// the printer service, the program's message box and clock.
+// The report surroundings of the running program: pages one bit a pixel at the screen's
+// resolution (kept as vectors too, for Save PDF), the print preview screen, the default
+// printer of the printer service, the program's message box and clock.
 class ReportHost : public ReportServices {
 public:
-    static constexpr int ScreenPixelsPerInch = 96;
-
-    explicit ReportHost(UiContext& ui) : m_ui(ui) {}
+    // Pages are composed at pixelsPerInch, the screen's own (screenPixelsPerInch()).
+    ReportHost(UiContext& ui, int pixelsPerInch) : m_ui(ui), m_pixelsPerInch(pixelsPerInch) {}
+    int pixelsPerInch() const { return m_pixelsPerInch; }
 
     std::unique_ptr<Canvas> createPageSurface(int width, int height) override;
     int runPreview(PageCanvas& page) override;
@@ -27,6 +27,7 @@ public:
 
 private:
     UiContext& m_ui;
+    int m_pixelsPerInch;
 };
 
 // The report actions of the screens. Each looks at printerKind: 0 composes the strip report on
