@@ -30,11 +30,12 @@ enum ProbeId {
     RadioB = 22,
     Picker = 25,
     Scroll = 26,
-    HideNext = 30,    // hides Hideable
-    Hideable = 31,    // shown by the template
-    PanelKey = 32,    // push button the template hides
-    HiddenCheck = 33, // check box the template hides
-    Off = 34,         // disabled by the template
+    HideNext = 30,     // hides Hideable
+    Hideable = 31,     // shown by the template
+    PanelKey = 32,     // push button the template hides: a key of the instrument's panel
+    HiddenCheck = 33,  // check box the template hides
+    Off = 34,          // disabled by the template
+    HiddenButton = 35, // push button the template hides, no panel key
     Label = 38,
 };
 
@@ -57,7 +58,8 @@ constexpr ControlTemplate kProbeControls[] = {
     {Scroll, ControlKind::HScrollBar, "", 4, 134, 120, 10},
     {HideNext, ControlKind::Button, "Hide", 4, 148, 40, 14},
     {Hideable, ControlKind::Button, "Here", 48, 148, 40, 14},
-    {PanelKey, ControlKind::Button, "Key", 92, 148, 40, 14, Style::Hidden},
+    {PanelKey, ControlKind::Button, "Key", 92, 148, 40, 14, Style::Hidden | Style::PanelKey},
+    {HiddenButton, ControlKind::Button, "Unseen", 224, 148, 40, 14, Style::Hidden},
     {HiddenCheck, ControlKind::Check, "Hidden", 136, 148, 40, 14, Style::Hidden},
     {Off, ControlKind::Button, "Off", 180, 148, 40, 14, Style::Disabled},
     {Label, ControlKind::Static, "Label", 4, 166, 60, 10},
@@ -79,10 +81,12 @@ public:
         bind(HideNext, Notify::Clicked, [this] { show(Hideable, false); });
         bind(Hideable, Notify::Clicked, [this] { ++hideableClicks; });
         bind(PanelKey, Notify::Clicked, [this] { ++panelKeyClicks; });
+        bind(HiddenButton, Notify::Clicked, [this] { ++hiddenButtonClicks; });
     }
     int plainFocusLost = 0;
     int hideableClicks = 0;
     int panelKeyClicks = 0;
+    int hiddenButtonClicks = 0;
     std::vector<int> comboChanges;
     std::vector<int> doubleClicks;
 
@@ -111,6 +115,8 @@ protected:
         progress(Bar)->setValue(5);
         setChecked(Check, true);
         setChecked(RadioB + 1, true);
+        dateTimePicker(Picker)->setDateTimeRange(QDateTime::fromString("2000-01-01T00:00:00", Qt::ISODate),
+                                                 QDateTime::fromString("2035-12-31T23:59:59", Qt::ISODate));
         dateTimePicker(Picker)->setDateTime(QDateTime::fromString("2026-01-05T09:05:03", Qt::ISODate));
         scrollBar(Scroll)->setRange(0, 20);
         scrollBar(Scroll)->setPageStep(5);
@@ -214,7 +220,7 @@ TEST(AutomationState, DescribesEveryControlWithTheFieldsOfItsType) {
 
 TEST(AutomationRequests, SetTextTypesOnlyWhatTheFieldTakes) {
     Fixture f;
-    QJsonObject state, readOnly, label;
+    QJsonObject state, longTexts, readOnly, label;
     f.run([&](AutomationClient& c) {
         probe::send(c, R"({"op":"set_text","id":10,"text":"12ab345"})");
         probe::send(c, R"({"op":"set_text","id":11,"text":"free text 42"})");
@@ -222,9 +228,20 @@ TEST(AutomationRequests, SetTextTypesOnlyWhatTheFieldTakes) {
         readOnly = probe::send(c, R"({"op":"set_text","id":12,"text":"x"})");
         label = probe::send(c, R"({"op":"set_text","id":38,"text":"x"})");
         state = probe::send(c, R"({"op":"state"})");
+        // Long texts: typing stops where the field is full (Qt's own limit for a field
+        // without one), and refused characters are passed over all the way.
+        const std::string letters(40000, 'y');
+        std::string mixed;
+        for (int i = 0; i < 5000; ++i)
+            mixed += i % 1000 == 999 ? "a7" : "a";
+        probe::send(c, R"({"op":"set_text","id":11,"text":")" + letters + R"("})");
+        probe::send(c, R"({"op":"set_text","id":10,"text":")" + mixed + R"("})");
+        longTexts = probe::send(c, R"({"op":"state"})");
     });
     EXPECT_EQ(control(state, Digits).value("text").toString(), "1234");
     EXPECT_EQ(control(state, Plain).value("text").toString(), "free text 42");
+    EXPECT_EQ(control(longTexts, Plain).value("text").toString(), QString(32767, 'y'));
+    EXPECT_EQ(control(longTexts, Digits).value("text").toString(), "7777");
     EXPECT_EQ(control(state, EditCombo).value("text").toString(), "abc");
     EXPECT_FALSE(readOnly.value("ok").toBool());
     EXPECT_EQ(control(state, ReadOnly).value("text").toString(), "fixed");
@@ -308,12 +325,13 @@ TEST(AutomationRequests, RowSelectionAndDoubleClicksStayWithinTheList) {
 
 TEST(AutomationRequests, HiddenAndDisabledControlsRefuseExceptHiddenPanelKeys) {
     Fixture f;
-    QJsonObject beforeHide, hidden, hiddenCheck, off, panelKey, label, noSuch;
+    QJsonObject beforeHide, hidden, hiddenCheck, hiddenButton, off, panelKey, label, noSuch;
     f.run([&](AutomationClient& c) {
         beforeHide = probe::send(c, R"({"op":"click","id":31})");
         probe::send(c, R"({"op":"click","id":30})");
         hidden = probe::send(c, R"({"op":"click","id":31})");
         hiddenCheck = probe::send(c, R"({"op":"click","id":33})");
+        hiddenButton = probe::send(c, R"({"op":"click","id":35})");
         off = probe::send(c, R"({"op":"click","id":34})");
         panelKey = probe::send(c, R"({"op":"click","id":32})");
         label = probe::send(c, R"({"op":"click","id":38})");
@@ -321,11 +339,13 @@ TEST(AutomationRequests, HiddenAndDisabledControlsRefuseExceptHiddenPanelKeys) {
     });
     EXPECT_TRUE(beforeHide.value("ok").toBool());
     EXPECT_EQ(f.dialog.hideableClicks, 1) << "the click before it was hidden only";
-    for (const QJsonObject* r : {&hidden, &hiddenCheck, &off, &label, &noSuch}) {
+    for (const QJsonObject* r : {&hidden, &hiddenCheck, &hiddenButton, &off, &label, &noSuch}) {
         EXPECT_FALSE(r->value("ok").toBool());
         EXPECT_FALSE(r->value("error").toString().isEmpty());
     }
     EXPECT_TRUE(hidden.value("error").toString().contains("hidden"));
+    EXPECT_TRUE(hiddenButton.value("error").toString().contains("hidden"));
+    EXPECT_EQ(f.dialog.hiddenButtonClicks, 0) << "only a panel key takes a click while hidden";
     EXPECT_TRUE(off.value("error").toString().contains("disabled"));
     EXPECT_TRUE(panelKey.value("ok").toBool());
     EXPECT_EQ(f.dialog.panelKeyClicks, 1);
@@ -378,13 +398,28 @@ TEST(AutomationRequests, RefusedRequestsOfEachKindChangeNothing) {
 TEST(AutomationRequests, ScrollAndSetDateMoveTheirControls) {
     Fixture f;
     QJsonObject state;
+    std::vector<std::pair<std::string, QJsonObject>> dates;
     f.run([&](AutomationClient& c) {
         probe::send(c, R"({"op":"scroll","id":26,"action":"line_down"})");
         probe::send(c, R"({"op":"scroll","id":26,"action":"page_down"})");
-        probe::send(c, R"({"op":"set_date","id":25,"value":"2025-12-31T23:59:58"})");
+        // The picker takes 2000-01-01T00:00:00 to 2035-12-31T23:59:59; the last one counts.
+        for (const char* value :
+             {"0001-01-01T00:00:00", "1999-12-31T23:59:59", "2036-01-01T00:00:00", "9999-12-31T23:59:59",
+              "2035-12-31T23:59:59", "2000-01-01T00:00:00", "2025-12-31T23:59:58"})
+            dates.emplace_back(value, probe::send(c, std::string(R"({"op":"set_date","id":25,"value":")") +
+                                                         value + R"("})"));
         state = probe::send(c, R"({"op":"state"})");
     });
     EXPECT_EQ(control(state, Scroll).value("value").toInt(), 3 + 1 + 5);
+    for (std::size_t i = 0; i < dates.size(); ++i) {
+        const bool inRange = i >= 4;
+        EXPECT_EQ(dates[i].second.value("ok").toBool(), inRange) << dates[i].first;
+        if (!inRange) {
+            EXPECT_EQ(dates[i].second.value("error").toString(),
+                      "date-time picker 25 takes 2000-01-01T00:00:00 to 2035-12-31T23:59:59")
+                << dates[i].first;
+        }
+    }
     EXPECT_EQ(control(state, Picker).value("value").toString(), "2025-12-31T23:59:58");
 }
 
@@ -418,4 +453,37 @@ TEST(AutomationEngine, AddedRequestsJoinTheTableAndALateReplyIsNeverTakenForALat
     EXPECT_EQ(echo, (QJsonObject{{"ok", true}, {"n", 7}}));
     EXPECT_FALSE(unknown.value("ok").toBool());
     EXPECT_TRUE(unknown.value("error").toString().contains("unknown op"));
+}
+
+TEST(AutomationWait, TicksThatOnlyShowTheTimeComeLastBeforeEachEventOnTheirOwnBeat) {
+    // A clock tick (every 100 ms, showing the time) and a timer that does more (every 250 ms).
+    // Across a wait the clock ticks once before each tick of the other, at its own beat, and
+    // once more before the answer; the other ticks at every one of its moments.
+    Fixture f;
+    std::vector<std::pair<int, std::int64_t>> ticks;
+    std::int64_t start = 0;
+    std::size_t afterShortWait = 0;
+    QJsonObject longWait;
+    f.run([&](AutomationClient& c) {
+        probe::onUi(&f.dialog, [&] {
+            start = f.services.clock.elapsedMs();
+            f.dialog.onTimer([&](int id) { ticks.emplace_back(id, f.services.clock.elapsedMs() - start); });
+            f.dialog.startTimer(1, 100, HostCadence::OnTheSecond);
+            f.dialog.startTimer(2, 250);
+        });
+        probe::send(c, R"({"op":"wait","ms":1050})");
+        probe::onUi(&f.dialog, [&] {
+            afterShortWait = ticks.size();
+            f.dialog.killTimer(2);
+        });
+        // A day with nothing but the clock: one tick, the last of the day.
+        longWait = probe::send(c, R"({"op":"wait","ms":86400000})");
+    });
+    const std::vector<std::pair<int, std::int64_t>> expected{{1, 200}, {2, 250}, {1, 500},  {2, 500},
+                                                             {1, 700}, {2, 750}, {1, 1000}, {2, 1000}};
+    ASSERT_EQ(afterShortWait, expected.size()) << "the clock's next beat, 1100, lies past the end";
+    EXPECT_EQ(std::vector(ticks.begin(), ticks.begin() + 8), expected);
+    EXPECT_TRUE(longWait.value("ok").toBool());
+    ASSERT_EQ(ticks.size(), afterShortWait + 1);
+    EXPECT_EQ(ticks.back(), (std::pair<int, std::int64_t>{1, 1050 + 86400000 - 50}));
 }

@@ -13,10 +13,10 @@ inline constexpr ControlTemplate kMainMenuControls[] = {
     {mainmenu::RecordPicture, ControlKind::Picture, art::RecordPicture, 183, 108, 93, 35, Style::Notify},
     {mainmenu::SystemPicture, ControlKind::Picture, art::SystemPicture, 311, 108, 93, 35, Style::Notify},
     {mainmenu::PowerOffPicture, ControlKind::Picture, art::PowerOffPicture, 172, 205, 114, 31, Style::Notify},
-    {mainmenu::TestButton, ControlKind::Button, "TEST", 10, 250, 50, 14, Style::Hidden},
-    {mainmenu::RecordButton, ControlKind::Button, "RECORD", 65, 250, 50, 14, Style::Hidden},
-    {mainmenu::SystemButton, ControlKind::Button, "SYTEM", 120, 250, 50, 14, Style::Hidden},
-    {mainmenu::PowerOffButton, ControlKind::Button, "Power Off", 175, 250, 50, 14, Style::Hidden},
+    {mainmenu::TestButton, ControlKind::Button, "TEST", 10, 250, 50, 14, Style::Hidden | Style::PanelKey},
+    {mainmenu::RecordButton, ControlKind::Button, "RECORD", 65, 250, 50, 14, Style::Hidden | Style::PanelKey},
+    {mainmenu::SystemButton, ControlKind::Button, "SYTEM", 120, 250, 50, 14, Style::Hidden | Style::PanelKey},
+    {mainmenu::PowerOffButton, ControlKind::Button, "Power Off", 175, 250, 50, 14, Style::Hidden | Style::PanelKey},
 };
 inline constexpr DialogTemplate kMainMenuTemplate{dlg::MainMenu, "MainMenuDlg", "", 460, 277,
                                                   DialogFrame::FullScreen, kMainMenuControls};
@@ -25,15 +25,15 @@ inline constexpr ControlTemplate kStartupProgressControls[] = {
     {startup::Prompt, ControlKind::Static, "", 12, 10, 311, 16, Style::Centre | Style::Large | Style::VCentre},
     {startup::Progress, ControlKind::Progress, "", 24, 32, 287, 10},
     {startup::Extra, ControlKind::Static, "", 24, 48, 287, 12, Style::Centre},
-    {startup::Aspirate, ControlKind::Button, "Aspirate Key Down", 250, 50, 75, 14, Style::Hidden},
+    {startup::Aspirate, ControlKind::Button, "Aspirate Key Down", 250, 50, 75, 14, Style::Hidden | Style::PanelKey},
 };
 inline constexpr DialogTemplate kStartupProgressTemplate{dlg::StartupProgress, "StartupProgressDlg", "", 335, 70,
                                                          DialogFrame::Popup, kStartupProgressControls};
 
 inline constexpr ControlTemplate kPromptControls[] = {
     {prompt::Prompt, ControlKind::Static, "", 10, 20, 253, 24, Style::Centre | Style::Large | Style::VCentre},
-    {prompt::Aspirate, ControlKind::Button, "Aspirate Key Down", 10, 50, 75, 14, Style::Hidden},
-    {prompt::PowerOff, ControlKind::Button, "Power off", 188, 50, 75, 14, Style::Hidden},
+    {prompt::Aspirate, ControlKind::Button, "Aspirate Key Down", 10, 50, 75, 14, Style::Hidden | Style::PanelKey},
+    {prompt::PowerOff, ControlKind::Button, "Power off", 188, 50, 75, 14, Style::Hidden | Style::PanelKey},
 };
 inline constexpr DialogTemplate kPromptTemplate{dlg::Prompt, "PromptDlg", "", 273, 68, DialogFrame::Popup,
                                                 kPromptControls};

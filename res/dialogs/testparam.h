@@ -13,9 +13,12 @@ inline constexpr int kUnitLimit = 10;
 inline constexpr int kReagentBatchNoLimit = 16;
 inline constexpr int kReagentMakerLimit = 20;
 // Whole numbers: ten digits, so that whatever is typed shows again in full (parseInteger
-// clamps beyond 32 bits). Decimal fields have no limit: a value typed with an exponent shows
-// with all its digits, and cutting that text would change the value on the next Save.
+// clamps beyond 32 bits).
 inline constexpr int kIntegerLimit = 10;
+// Decimal numbers show with one decimal, so a value typed with an exponent comes back with
+// all its digits: the longest is the largest float with its sign, "-3402...5440.0", 42
+// characters. Whatever the field shows after a Save fits, and typing stops there.
+inline constexpr int kDecimalLimit = 42;
 
 // Test Parameter: one test definition in two columns, the buttons below. Labels are
 // right-aligned against their fields.
@@ -41,15 +44,15 @@ inline constexpr ControlTemplate kTestParamControls[] = {
     QUORIN_TP_LABEL(-1, "Secondary Wavelength:", 8, 6),
     QUORIN_TP_FIELD(testparam::SecondaryWavelength, ControlKind::ComboList, 102, 6, 116, Style::None, 0),
     QUORIN_TP_LABEL(-1, "Ref Upper Limit:", 8, 7),
-    QUORIN_TP_FIELD(testparam::RefUpper, ControlKind::Edit, 102, 7, 116, Style::None, 0),
+    QUORIN_TP_FIELD(testparam::RefUpper, ControlKind::Edit, 102, 7, 116, Style::None, kDecimalLimit),
     QUORIN_TP_LABEL(-1, "Ref Lower Limit:", 8, 8),
-    QUORIN_TP_FIELD(testparam::RefLower, ControlKind::Edit, 102, 8, 116, Style::None, 0),
+    QUORIN_TP_FIELD(testparam::RefLower, ControlKind::Edit, 102, 8, 116, Style::None, kDecimalLimit),
     QUORIN_TP_LABEL(testparam::TemperatureLabel, "Temp.:", 8, 9),
     QUORIN_TP_FIELD(testparam::Temperature, ControlKind::ComboList, 102, 9, 116, Style::None, 0),
     QUORIN_TP_LABEL(-1, "Test Method:", 8, 10),
     QUORIN_TP_FIELD(testparam::TestMethodList, ControlKind::ComboList, 102, 10, 116, Style::None, 0),
     QUORIN_TP_LABEL(-1, "Factor:", 232, 0),
-    QUORIN_TP_FIELD(testparam::Factor, ControlKind::Edit, 326, 0, 116, Style::None, 0),
+    QUORIN_TP_FIELD(testparam::Factor, ControlKind::Edit, 326, 0, 116, Style::None, kDecimalLimit),
     QUORIN_TP_LABEL(-1, "Delay Time(s):", 232, 1),
     QUORIN_TP_FIELD(testparam::DelayTime, ControlKind::Edit, 326, 1, 116, Style::Digits, kIntegerLimit),
     QUORIN_TP_LABEL(testparam::MeasuringTimeLabel, "Measuring Time(s):", 232, 2),
@@ -67,11 +70,11 @@ inline constexpr ControlTemplate kTestParamControls[] = {
     QUORIN_TP_LABEL(testparam::AspirateLabel, "Aspirate Vol(ul):", 232, 6),
     QUORIN_TP_FIELD(testparam::AspirateVolume, ControlKind::Edit, 326, 6, 116, Style::Digits, kIntegerLimit),
     QUORIN_TP_LABEL(-1, "Linearity:", 232, 7),
-    QUORIN_TP_FIELD(testparam::LinearUpper, ControlKind::Edit, 326, 7, 116, Style::None, 0),
+    QUORIN_TP_FIELD(testparam::LinearUpper, ControlKind::Edit, 326, 7, 116, Style::None, kDecimalLimit),
     QUORIN_TP_LABEL(-1, "Lower Limit:", 232, 8),
-    QUORIN_TP_FIELD(testparam::LinearLower, ControlKind::Edit, 326, 8, 116, Style::None, 0),
+    QUORIN_TP_FIELD(testparam::LinearLower, ControlKind::Edit, 326, 8, 116, Style::None, kDecimalLimit),
     QUORIN_TP_LABEL(-1, "Linear Error:", 232, 9),
-    QUORIN_TP_FIELD(testparam::LinearError, ControlKind::Edit, 326, 9, 104, Style::None, 0),
+    QUORIN_TP_FIELD(testparam::LinearError, ControlKind::Edit, 326, 9, 104, Style::None, kDecimalLimit),
     {-1, ControlKind::Static, "%", 432, 38 + 18 * 9, 10, 14, Style::VCentre},
     {testparam::Preview, ControlKind::Button, "Preview", 8, 248, 64, 20},
     {testparam::Print, ControlKind::Button, "Print", 80, 248, 64, 20},

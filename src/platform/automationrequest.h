@@ -12,8 +12,9 @@ class QWidget;
 class Window;
 struct ControlTemplate;
 
-// Whether a request on a control accepts one that the screen's template hides. Hidden push
-// buttons stand for the instrument's panel keys and take clicks while enabled.
+// Whether a request on a control accepts a hidden one: the buttons that stand for the
+// instrument's panel keys (Style::PanelKey) take clicks while hidden and enabled; every other
+// hidden control is refused.
 enum class HiddenControls { Refuse, AcceptPanelKeys };
 
 // The control a request names, checked to be there, shown (or a panel key) and enabled.

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QValidator>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -60,7 +61,7 @@ RequestTarget AutomationRequest::control(HiddenControls hidden) const {
     if (!widget || !tpl)
         refuse(QStringLiteral("no control %1 on the top window").arg(id));
     const bool panelKey = hidden == HiddenControls::AcceptPanelKeys && tpl->kind == ControlKind::Button &&
-                          (tpl->style & Style::Hidden);
+                          (tpl->style & Style::PanelKey);
     if (widget->isHidden() && !panelKey)
         refuse(QStringLiteral("control %1 is hidden").arg(id));
     if (!widget->isEnabled())
@@ -148,18 +149,21 @@ void setText(AutomationRequest& r) {
         refuse(QStringLiteral("control %1 takes no text").arg(t.id));
     if (edit->isReadOnly())
         refuse(QStringLiteral("control %1 is read-only").arg(t.id));
-    // Type the text: keep only what the field would take from the keyboard.
+    // Type the text: keep only what the field would take from the keyboard, one character
+    // after the other, and stop once the field is full.
+    const int limit = edit->maxLength() > 0 ? edit->maxLength() : std::numeric_limits<int>::max();
+    const QValidator* validator = edit->validator();
     QString typed;
+    typed.reserve(std::min<qsizetype>(text.size(), limit));
     for (const QChar ch : text) {
-        QString candidate = typed + ch;
-        if (edit->maxLength() > 0 && candidate.size() > edit->maxLength())
-            continue;
-        if (const QValidator* v = edit->validator()) {
-            int pos = candidate.size();
-            if (v->validate(candidate, pos) == QValidator::Invalid)
-                continue;
+        if (typed.size() >= limit)
+            break;
+        typed.append(ch);
+        if (validator) {
+            int pos = static_cast<int>(typed.size());
+            if (validator->validate(typed, pos) == QValidator::Invalid)
+                typed.chop(1);
         }
-        typed = candidate;
     }
     r.answer();
     edit->setText(typed);
@@ -242,6 +246,13 @@ void setDate(AutomationRequest& r) {
     const QDateTime value = QDateTime::fromString(r.string("value"), QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
     if (!value.isValid())
         refuse("\"value\" must read YYYY-MM-DDTHH:MM:SS");
+    if (value < picker->minimumDateTime() || value > picker->maximumDateTime()) {
+        const QString format = QStringLiteral("yyyy-MM-ddTHH:mm:ss");
+        refuse(
+            QStringLiteral("date-time picker %1 takes %2 to %3")
+                .arg(t.id)
+                .arg(picker->minimumDateTime().toString(format), picker->maximumDateTime().toString(format)));
+    }
     r.answer();
     picker->setDateTimeAsOperator(value);
 }

@@ -48,6 +48,7 @@ enum : std::uint32_t {
     Transparent = 1u << 18, // static: lets clicks through to what lies below
     VCentre = 1u << 19,     // static: vertically centred text
     Large = 1u << 20,       // static: larger type (prompt lines)
+    PanelKey = 1u << 21,    // button: stands for a key of the instrument's panel (clicked while hidden)
 };
 } // namespace Style
 
