@@ -213,3 +213,16 @@ TEST(ProgramTime, SettingTheLocalTimeMovesOnlyTheOffset) {
     EXPECT_NEAR(static_cast<double>(hostClock.offsetSeconds()), -86400.0, 2.0);
     EXPECT_NEAR(static_cast<double>(hostClock.nowSeconds()), static_cast<double>(host - 86400), 2.0);
 }
+
+TEST(VirtualClock, StopsAtTheLastSecondItKeeps) {
+    Clock clock(TimeMode::Virtual, Clock::kLastSecond - 2);
+    clock.advanceTo(1000);
+    EXPECT_EQ(clock.nowSeconds(), Clock::kLastSecond - 1);
+    clock.advanceTo(3600 * 1000);
+    EXPECT_EQ(clock.nowSeconds(), Clock::kLastSecond);
+    EXPECT_EQ(clock.elapsedMs(), 3600 * 1000) << "program time runs on";
+    clock.setNowSeconds(Clock::kLastSecond + 86400);
+    EXPECT_EQ(clock.nowSeconds(), Clock::kLastSecond);
+    clock.setNowSeconds(1767603903);
+    EXPECT_EQ(clock.nowSeconds(), 1767603903);
+}

@@ -113,6 +113,12 @@ void AutomationEngine::onIdle() {
             return;
         }
         if (m_waiting) {
+            // Ticks that only show the time come, of a stretch where nothing else happens,
+            // only the last one: a day's wait on a screen with a clock is a few steps.
+            std::optional<std::int64_t> event = m_ui.timers.nextEventDue();
+            if (const auto w = m_ui.clock.nextWorkerDeadline(); w && (!event || *w < *event))
+                event = w;
+            m_ui.timers.passUnseenTicks(event ? std::min(*event, m_waitTarget) : m_waitTarget);
             std::optional<std::int64_t> next = m_ui.timers.nextDue();
             if (const auto w = m_ui.clock.nextWorkerDeadline(); w && (!next || *w < *next))
                 next = w;

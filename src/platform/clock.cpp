@@ -1,5 +1,6 @@
 #include "platform/clock.h"
 
+#include <algorithm>
 #include <ctime>
 #include <thread>
 
@@ -35,9 +36,9 @@ std::int64_t Clock::elapsedMs() const {
 
 std::int64_t Clock::nowSeconds() const {
     std::lock_guard lock(m_mutex);
-    if (m_mode == TimeMode::Virtual)
-        return m_startSeconds + m_virtualNow / 1000 + m_offsetSeconds;
-    return hostSeconds() + m_offsetSeconds;
+    const std::int64_t base =
+        m_mode == TimeMode::Virtual ? m_startSeconds + m_virtualNow / 1000 : hostSeconds();
+    return std::min(base + m_offsetSeconds, kLastSecond);
 }
 
 int Clock::msToNextSecond() const {

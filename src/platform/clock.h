@@ -27,7 +27,12 @@ public:
 
     // Milliseconds of program time since start.
     std::int64_t elapsedMs() const;
-    // The program's local time, as POSIX seconds (shown through localtime).
+    // The last moment the program keeps and shows: 2038-01-19 03:14:07 UTC, the last second a
+    // 32-bit count of seconds holds (the dates of QC points). The clock stops there.
+    static constexpr std::int64_t kLastSecond = 2147483647;
+
+    // The program's local time, as POSIX seconds (shown through localtime); never past
+    // kLastSecond.
     std::int64_t nowSeconds() const;
     // Milliseconds until the local time's second next turns (1 to 1000).
     int msToNextSecond() const;

@@ -19,6 +19,7 @@ void TimerService::start(TimerOwner owner, int id, int periodMs, std::function<v
     e.periodMs = std::max(1, periodMs);
     e.fire = std::move(fire);
     e.order = m_nextOrder++;
+    e.showsTimeOnly = cadence == HostCadence::OnTheSecond;
     if (m_clock.isVirtual()) {
         e.due = m_clock.elapsedMs() + e.periodMs;
         return;
@@ -99,4 +100,18 @@ bool TimerService::fireNextDue() {
     auto fire = e.fire;
     fire(key.second);
     return true;
+}
+
+std::optional<std::int64_t> TimerService::nextEventDue() const {
+    std::optional<std::int64_t> best;
+    for (const auto& [key, e] : m_timers)
+        if (!e.showsTimeOnly && (!best || e.due < *best))
+            best = e.due;
+    return best;
+}
+
+void TimerService::passUnseenTicks(std::int64_t t) {
+    for (auto& [key, e] : m_timers)
+        if (e.showsTimeOnly && e.due <= t)
+            e.due += (t - e.due) / e.periodMs * e.periodMs;
 }

@@ -11,7 +11,9 @@
 class QTimer;
 
 // When a host-mode timer ticks: every period, or once just after each turn of the local
-// time's second (for what shows whole seconds). Virtual-mode timers tick every period.
+// time's second. OnTheSecond is for a timer whose tick only shows the time, in whole
+// seconds: in virtual mode it ticks every period, but a wait may pass over the ticks that
+// nothing else comes between (see passUnseenTicks).
 enum class HostCadence { EveryPeriod, OnTheSecond };
 
 // Who owns a timer: a key from newOwner(), held by a window object for its whole life.
@@ -39,12 +41,20 @@ public:
     std::optional<std::int64_t> nextDue() const;
     // Virtual mode: fires the earliest timer due by now; false when none is due.
     bool fireNextDue();
+    // Virtual mode: when the next timer falls due whose tick does more than show the time
+    // (every timer but the OnTheSecond ones).
+    std::optional<std::int64_t> nextEventDue() const;
+    // Virtual mode: moves every OnTheSecond timer due by t on to its last tick at or before
+    // t, on its own beat. Until t, when nothing else happens, the ticks between would only
+    // show times that the last one shows over; it still comes at its own moment.
+    void passUnseenTicks(std::int64_t t);
 
 private:
     struct Entry {
         int periodMs = 0;
         std::int64_t due = 0;
         std::uint64_t order = 0;
+        bool showsTimeOnly = false; // HostCadence::OnTheSecond
         std::function<void(int)> fire;
         std::unique_ptr<QTimer> timer; // host mode
     };
