@@ -106,6 +106,9 @@ void SystemSettingDlg::onInitDialog() {
     showServiceControls();
     updateData(Exchange::Write);
     fillValues();
+    // The clock can be set only to dates that the program shows and keeps for years after.
+    dateTimePicker(Picker)->setDateTimeRange(QDateTime(QDate(2000, 1, 1), QTime(0, 0, 0)),
+                                            QDateTime(QDate(2035, 12, 31), QTime(23, 59, 59)));
     showCurrentTime();
     m_header.startClock();
 }
