@@ -336,6 +336,95 @@ TEST(SystemSettingScreen, SavedTimeMovesTheProgramClockAndCancelFollowsItAgain) 
               "2027-03-04T10:20:32");
 }
 
+TEST(SystemSettingScreen, TheTimesSaveStopsAtAFieldTheFrameworkRefuses) {
+    probe::Services s;
+    SystemSettings settings;
+    run(s, settings, [](SystemSettingDlg&, AutomationClient& c) {
+        const std::string before = state(c).value("time").toString().toStdString();
+        click(c, kEdit);
+        setText(c, kLamp, "");
+        click(c, kSave);
+        EXPECT_EQ(answerBox(c), "Please enter an integer.");
+        click(c, kTimeEdit);
+        setDate(c, kPicker, "2030-06-01T12:00:00");
+        click(c, kTimeSave);
+        EXPECT_EQ(answerBox(c), "Please enter an integer.");
+        const QJsonObject all = state(c);
+        EXPECT_EQ(all.value("time").toString().toStdString(), before);
+        EXPECT_TRUE(enabled(top(all), kTimeSave)) << "the time stays in editing";
+        EXPECT_EQ(top(all).value("focus").toInt(), kLamp);
+
+        // With the field mended the same Save sets the clock.
+        setText(c, kLamp, "1800");
+        click(c, kTimeSave);
+        EXPECT_EQ(answerBox(c), "");
+        EXPECT_EQ(state(c).value("time").toString(), "2030-06-01T12:00:00");
+    });
+}
+
+TEST(SystemSettingScreen, ListCommandsReadTheTypingWhileARowChoiceReplacesIt) {
+    using Command = std::function<void(AutomationClient&)>;
+    const std::pair<const char*, Command> commands[] = {
+        {"Add Value, item dialog cancelled",
+         [](AutomationClient& c) {
+             click(c, kAddValue);
+             click(c, 2);
+         }},
+        {"Edit Value, item dialog cancelled",
+         [](AutomationClient& c) {
+             click(c, kEditValue);
+             click(c, 2);
+         }},
+        {"Delete Value answered No",
+         [](AutomationClient& c) {
+             click(c, kDeleteValue);
+             EXPECT_EQ(answerBox(c, "No"), "Sure to delete it?");
+         }},
+        {"parameter change", [](AutomationClient& c) { selectIndex(c, kParameter, 2); }},
+    };
+    for (const auto& [name, command] : commands) {
+        SCOPED_TRACE(name);
+        SystemSettings settings;
+        settings.testedByList[0] = "Dr. Wu";
+        run(settings, [&command](SystemSettingDlg&, AutomationClient& c) {
+            click(c, kEdit);
+            selectRows(c, kValues, "0");
+            setText(c, kHospital, "Kept");
+            command(c);
+            ASSERT_EQ(dialogId(topWindow(c)), kSystemSetting);
+            click(c, kCancel);
+            EXPECT_EQ(text(topWindow(c), kHospital), "Kept");
+        });
+        EXPECT_EQ(settings.hospitalName, "") << "only Save stores";
+    }
+
+    // A row chosen shows the values as last read again; nothing stored changes.
+    SystemSettings settings;
+    settings.testedByList[0] = "Dr. Wu";
+    settings.testedByList[1] = "Dr. Li";
+    run(settings, [](SystemSettingDlg&, AutomationClient& c) {
+        click(c, kEdit);
+        setText(c, kHospital, "Typed");
+        setText(c, kLamp, "2400");
+        selectRows(c, kValues, "1");
+        QJsonObject w = topWindow(c);
+        EXPECT_EQ(text(w, kHospital), "");
+        EXPECT_EQ(text(w, kLamp), "1800");
+        EXPECT_TRUE(enabled(w, kHospital)) << "editing goes on";
+
+        // What a command read is what a later row choice shows.
+        setText(c, kHospital, "Read");
+        click(c, kAddValue);
+        click(c, 2);
+        setText(c, kHospital, "Later");
+        selectRows(c, kValues, "0");
+        w = topWindow(c);
+        EXPECT_EQ(text(w, kHospital), "Read");
+        EXPECT_TRUE(enabled(w, kEditValue));
+    });
+    EXPECT_EQ(settings.hospitalName, "");
+}
+
 TEST(SystemSettingScreen, AddEditAndDeleteChangeTheStoredList) {
     SystemSettings settings;
     run(settings, [&settings](SystemSettingDlg&, AutomationClient& c) {

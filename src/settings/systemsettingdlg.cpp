@@ -59,11 +59,12 @@ SystemSettingDlg::SystemSettingDlg(UiContext& ui, SystemSettings& settings)
     bind(TimeEdit, Notify::Clicked, [this] { editTime(); });
     bind(TimeSave, Notify::Clicked, [this] { saveTime(); });
     bind(TimeCancel, Notify::Clicked, [this] { endTimeEditing(); });
-    bind(Parameter, Notify::SelChange, [this] {
-        m_parameter = combo(Parameter)->currentIndex();
-        fillValues();
+    bind(Parameter, Notify::SelChange, [this] { parameterChanged(); });
+    bind(Values, Notify::SelChange, [this] {
+        valueSelectionChanged();
+        // A new row shows every value as last read: typing not yet read is replaced.
+        updateData(Exchange::Write);
     });
-    bind(Values, Notify::SelChange, [this] { valueSelectionChanged(); });
     bind(AddValue, Notify::Clicked, [this] { runItemValue(ValueAction::Add); });
     bind(EditValue, Notify::Clicked, [this] { runItemValue(ValueAction::Edit); });
     bind(DeleteValue, Notify::Clicked, [this] { deleteValueRow(); });
@@ -206,6 +207,9 @@ void SystemSettingDlg::editTime() {
 }
 
 void SystemSettingDlg::saveTime() {
+    // The screen's values are read first; a field the framework refuses stops the change.
+    if (!updateData(Exchange::Read))
+        return;
     std::int64_t chosen = 0;
     DataExchange dx(*this, Exchange::Read);
     dx.dateTime(Picker, chosen);
@@ -235,6 +239,14 @@ ValueList& SystemSettingDlg::currentList() {
     return valueList(m_settings, parameter());
 }
 
+void SystemSettingDlg::parameterChanged() {
+    // The values are read first; a field that cannot be read keeps its last value and does not
+    // hold back the change of list.
+    updateData(Exchange::Read);
+    m_parameter = combo(Parameter)->currentIndex();
+    fillValues();
+}
+
 void SystemSettingDlg::fillValues() {
     ListView* values = list(Values);
     values->deleteAllRows();
@@ -257,6 +269,9 @@ void SystemSettingDlg::runItemValue(ValueAction action) {
     const int row = action == ValueAction::Edit ? values->selectedRow() : -1;
     if (action == ValueAction::Edit && row < 0)
         return;
+    // The values typed so far are read first, so that Cancel shows them again; a field that
+    // cannot be read does not hold back the list command.
+    updateData(Exchange::Read);
     if (action == ValueAction::Add) {
         if (const std::string refusal = addValueRefusal(currentList()); !refusal.empty()) {
             messageBox(refusal);
@@ -294,6 +309,7 @@ void SystemSettingDlg::deleteValueRow() {
     const int row = list(Values)->selectedRow();
     if (row < 0)
         return;
+    updateData(Exchange::Read);
     if (messageBox("Sure to delete it?", Buttons::YesNo) != IDYES)
         return;
     deleteValue(currentList(), row);

@@ -33,6 +33,7 @@ private:
 
     ValueParameter parameter() const;
     ValueList& currentList();
+    void parameterChanged();
     void fillValues();
     void valueSelectionChanged();
     void runItemValue(ValueAction action);
