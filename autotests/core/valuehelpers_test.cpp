@@ -83,6 +83,31 @@ TEST(ValueHelpersTest, EditingRoundTripRoundsToOneDecimal) {
     EXPECT_EQ(formatInteger(INT32_MIN), "-2147483648");
 }
 
+TEST(ValueHelpersTest, ADoubleReadsBackFromItsTextAsItself) {
+    // Typed texts come back as typed, as long as they are written in the shortest form.
+    for (const char* typed :
+         {"1234.5678", "5.7000003", "0.1", "-0.5", "12", "0.30000000000000004", "1e+20"}) {
+        double value = 0;
+        ASSERT_TRUE(readDecimal(typed, value)) << typed;
+        EXPECT_EQ(formatRoundTrip(value), typed);
+        double again = 0;
+        ASSERT_TRUE(readDecimal(formatRoundTrip(value), again));
+        EXPECT_EQ(again, value) << typed;
+    }
+    double value = 7;
+    for (const char* refused : {"", "abc", "1.5x", "1e39"})
+        EXPECT_FALSE(readDecimal(refused, value)) << refused;
+    EXPECT_EQ(value, 7) << "a refused text changes nothing";
+
+    // A stored float is shown as its own shortest text and narrows back to itself.
+    for (const float stored : {12345.68f, 987654.3f, 5.7f, 0.1f, -3.25f, 1e-6f}) {
+        const double shown = widenAsWritten(stored);
+        EXPECT_EQ(static_cast<float>(shown), stored);
+        EXPECT_LE(formatRoundTrip(shown).size(), 12u) << formatRoundTrip(shown);
+    }
+    EXPECT_EQ(formatRoundTrip(widenAsWritten(12345.68f)), "12345.68");
+}
+
 TEST(ValueHelpersTest, IgnoresProcessLocale) {
     const char* previous = std::setlocale(LC_NUMERIC, nullptr);
     const std::string saved = previous != nullptr ? previous : "C";

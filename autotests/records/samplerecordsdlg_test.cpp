@@ -448,6 +448,60 @@ TEST(SampleRecordsScreen, ResultsAreFlaggedAtTheirLimitsAddedEditedAndDeleted) {
         prepare);
 }
 
+TEST(SampleRecordsScreen, ATypedConcentrationSurvivesTheResultDialog) {
+    const auto prepare = [](AnalyzerApp& app) {
+        app.state().samples.storeSample(sample("S1"));
+        app.state().samples.storeResult("S1", TestResult{"GLU", 12345.68f, 0.0f, 6.1f, 3.5f, FlagHigh});
+        app.state().samples.storeResult("S1", TestResult{"TG", 987654.3f, 0.0f, 1.7f, 0.4f, FlagHigh});
+    };
+    runWithDriver(
+        virtualOptions(),
+        [](AnalyzerApp& app, AutomationClient& c) {
+            openRecords(c);
+            probe::onUi(app.automation(), [&app] {
+                TestDefinition& k = app.state().tests.slot(app.state().tests.find("K"));
+                k.refLower = 3.5f;
+                k.refUpper = 5.7f;
+            });
+            selectRows(c, sr::SampleList, "0");
+            // Typed before the test is chosen, a value keeps every digit through the choice.
+            struct Typed {
+                const char* text;
+                const char* test;
+                float stored;
+                int flag;
+            };
+            for (const Typed& k :
+                 {Typed{"1234.5678", "CHOL", 1234.5678f, FlagHigh},
+                  Typed{"5.7000003", "K", 5.7000003f, FlagHigh}, Typed{"5.7", "K", 5.7f, FlagNone}}) {
+                SCOPED_TRACE(k.text);
+                click(c, sr::AddTest);
+                setText(c, addresult::Concentration, k.text);
+                selectText(c, addresult::TestName, k.test);
+                EXPECT_EQ(text(topWindow(c), addresult::Concentration), k.text);
+                click(c, idc::Ok);
+                const SampleRecord& record = slot(app, 0);
+                const TestResult& r = record.results[resultSlotOf(record, k.test)];
+                EXPECT_EQ(r.concentration, k.stored);
+                EXPECT_EQ(r.flag, k.flag);
+            }
+            // Edit and OK with nothing changed keeps the stored values exactly.
+            for (const auto& [test, shown, stored] :
+                 {std::tuple{"GLU", "12345.68", 12345.68f}, std::tuple{"TG", "987654.3", 987654.3f}}) {
+                SCOPED_TRACE(test);
+                const std::vector<std::string> tests = column(rows(topWindow(c), sr::ResultList), 2);
+                const auto row = std::find(tests.begin(), tests.end(), test) - tests.begin();
+                selectRows(c, sr::ResultList, std::to_string(row));
+                click(c, sr::EditTest);
+                EXPECT_EQ(text(topWindow(c), addresult::Concentration), shown);
+                click(c, idc::Ok);
+                const SampleRecord& record = slot(app, 0);
+                EXPECT_EQ(record.results[resultSlotOf(record, test)].concentration, stored);
+            }
+        },
+        prepare);
+}
+
 TEST(SampleRecordsScreen, EditKeepsTheResultsOwnTestEvenOneTheTableNoLongerHolds) {
     const auto prepare = [](AnalyzerApp& app) {
         app.state().samples.storeSample(sample("S1"));

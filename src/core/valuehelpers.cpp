@@ -70,14 +70,36 @@ bool readWholeInteger(const std::string& text, int& value) {
     return true;
 }
 
-bool readDecimal(const std::string& text, float& value) {
+bool readDecimal(const std::string& text, double& value) {
     const char* begin = text.c_str();
     char* end = nullptr;
     const double v = strtod_l(begin, &end, cLocale());
     if (end == begin || !std::isfinite(v) || std::fabs(v) >= kFloatRoundingLimit || !onlyBlanksFrom(end))
         return false;
+    value = v;
+    return true;
+}
+
+bool readDecimal(const std::string& text, float& value) {
+    double v = 0;
+    if (!readDecimal(text, v))
+        return false;
     value = static_cast<float>(v);
     return true;
+}
+
+std::string formatRoundTrip(double value) {
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, result.ptr);
+}
+
+double widenAsWritten(float value) {
+    char buffer[64];
+    const auto written = std::to_chars(buffer, buffer + sizeof buffer, value);
+    double widened = value;
+    std::from_chars(buffer, written.ptr, widened);
+    return widened;
 }
 
 float parseDecimal(const std::string& text) {

@@ -24,6 +24,18 @@ bool readWholeInteger(const std::string& text, int& value);
 // 32-bit float; false when the text holds none or anything else.
 bool readDecimal(const std::string& text, float& value);
 
+// The same, kept as the double the text reads as (still within the range of a finite 32-bit
+// float, where the value is stored).
+bool readDecimal(const std::string& text, double& value);
+
+// The shortest text that reads back as the same double ("1234.5678", "987654.3", "0.1"):
+// fixed notation unless scientific notation is shorter.
+std::string formatRoundTrip(double value);
+
+// The double the shortest text of a float reads as: 12345.68f gives 12345.68, not
+// 12345.6796875. Narrowed back to a float it is the same float again.
+double widenAsWritten(float value);
+
 // The leading decimal number of the text (leading blanks skipped, trailing characters
 // ignored), narrowed to a 32-bit float. Text that is not a number, that reads as infinity or
 // NaN, or whose value does not fit a finite 32-bit float reads as 0.

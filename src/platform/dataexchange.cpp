@@ -45,6 +45,17 @@ void DataExchange::decimal(int id, float& value) {
         fail(id, "Please enter a number.");
 }
 
+void DataExchange::decimal(int id, double& value) {
+    if (m_failed)
+        return;
+    if (m_direction == Exchange::Write) {
+        m_dialog.setText(id, formatRoundTrip(value));
+        return;
+    }
+    if (!readDecimal(m_dialog.text(id), value))
+        fail(id, "Please enter a number.");
+}
+
 void DataExchange::check(int id, int& value) {
     if (m_failed)
         return;

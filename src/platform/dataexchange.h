@@ -23,6 +23,8 @@ public:
     void text(int id, std::string& value);
     void integer(int id, int& value);
     void decimal(int id, float& value);
+    // A double is written with as many digits as it needs to read back as itself.
+    void decimal(int id, double& value);
     void check(int id, int& value);
     void radio(int firstId, int& value); // index in the radio group starting at firstId, -1 = none
     void comboIndex(int id, int& value);

@@ -1,6 +1,7 @@
 #include "records/addresultdlg.h"
 
 #include "core/testtable.h"
+#include "core/valuehelpers.h"
 #include "dialogs/records.h"
 #include "records/comboentries.h"
 #include "records/samplerecords.h"
@@ -16,7 +17,8 @@ AddResultDlg::AddResultDlg(UiContext& ui, const TestTable& tests, Mode mode, con
     : Dialog(kAddResultTemplate, ui), m_tests(tests), m_mode(mode), m_sampleSn(sampleSn) {
     if (mode == Mode::Edit) {
         m_testName = existing.testName;
-        m_concentration = existing.concentration;
+        // Shown as the stored value was written, so that OK with nothing changed keeps it.
+        m_concentration = widenAsWritten(existing.concentration);
         m_absorbance = existing.absorbance;
         m_refUpper = existing.refUpper;
         m_refLower = existing.refLower;
@@ -85,5 +87,6 @@ void AddResultDlg::onOK() {
 }
 
 TestResult AddResultDlg::result() const {
-    return resultOf(m_testName, m_concentration, m_absorbance, ReferenceRange{m_refLower, m_refUpper});
+    return resultOf(m_testName, static_cast<float>(m_concentration), m_absorbance,
+                    ReferenceRange{m_refLower, m_refUpper});
 }

@@ -38,7 +38,8 @@ private:
     std::string m_testName;
     float m_refUpper = 0;
     float m_refLower = 0;
-    float m_concentration = 0;
+    // Kept as typed; narrowed to the stored float only for the result.
+    double m_concentration = 0;
     float m_absorbance = 0;
     std::unique_ptr<BitmapButton> m_key;
 };
