@@ -1,6 +1,7 @@
 // The template parameter screen, opened from Select Test's template tab and driven through
 // the automation interface: its two lists, the moves between them, the refusals of OK and
 // where a template is stored.
+#include "platform/dialogtemplate.h"
 #include "support/driver.h"
 
 #include <gmock/gmock.h>
@@ -93,6 +94,30 @@ TEST(TemplateParamScreen, EditShowsTheTemplateAndTheOtherTestsWithoutAbs) {
         click(c, 2);
         EXPECT_EQ(dialogId(topWindow(c)), kSelectTest);
         EXPECT_EQ(app.state().templates.slot(0).testCount, 8);
+    });
+}
+
+TEST(TemplateParamScreen, ItsHeaderCentresTheClockAndThermometerIconsOneUnitFurtherLeft) {
+    runWithDriver(virtualOptions(), [](AnalyzerApp&, AutomationClient& c) {
+        finishStartup(c);
+        openTemplateTab(c);
+        const QJsonObject select = topWindow(c);
+        click(c, kNew);
+        const QJsonObject w = topWindow(c);
+        ASSERT_EQ(dialogId(w), kTemplateParam);
+        // Empty texts centre the icons; the other screens give these two seven blanks.
+        for (int id : {1009, 1010}) {
+            EXPECT_EQ(text(w, id), "") << id;
+            EXPECT_EQ(text(select, id), "       ") << id;
+        }
+        EXPECT_EQ(text(w, 1016), "R.T.");
+        // Left edges in dialog units on the other screens; here each sits one unit further left.
+        const std::pair<int, int> lefts[] = {{1010, 264}, {1016, 289}, {1009, 321}, {1017, 348},
+                                             {1008, 390}, {1007, 413}, {1011, 436}};
+        for (const auto& [id, left] : lefts) {
+            EXPECT_EQ(control(select, id).value("rect").toArray().at(0).toInt(), duToPixelsX(left)) << id;
+            EXPECT_EQ(control(w, id).value("rect").toArray().at(0).toInt(), duToPixelsX(left - 1)) << id;
+        }
     });
 }
 

@@ -16,7 +16,8 @@ inline constexpr ControlTemplate kTemplateParamControls[] = {
     {templateparam::Chosen, ControlKind::List, "", 244, 52, 130, 214, Style::NoHeader | Style::FullRow},
     {idc::Ok, ControlKind::Button, "OK", 386, 208, 64, 24, Style::Default},
     {idc::Cancel, ControlKind::Button, "Cancel", 386, 240, 64, 24},
-    QUORIN_SCREEN_HEADER("Template Parameter"),
+    // Here the header's right-hand controls sit one unit further left than on the other screens.
+    QUORIN_SCREEN_HEADER_LEFT_BY("Template Parameter", 1),
 };
 inline constexpr DialogTemplate kTemplateParamTemplate{dlg::TemplateParam, "TemplateParamDlg", "", 459, 273,
                                                        DialogFrame::FullScreen, kTemplateParamControls};

@@ -41,7 +41,9 @@ void TemplateParamDlg::onInitDialog() {
     chosen->insertColumn(0, "Test Name", chosen->width() - 3);
     ListView* available = list(Available);
     available->insertColumn(0, "", available->clientWidth());
-    m_header.setUp();
+    // Unlike the other screens, the clock and thermometer icons sit in the middle of their
+    // buttons here.
+    m_header.setUp(ScreenHeader::StatusTexts::Empty);
 
     const TestTemplate& current = m_state.currentTemplate;
     m_entry = current.name.empty() ? TemplateEntry::New : TemplateEntry::Existing;

@@ -16,8 +16,8 @@ ScreenHeader::ScreenHeader(Dialog& dialog, ReturnButton returnButton, LogoClick 
 
 ScreenHeader::~ScreenHeader() = default;
 
-void ScreenHeader::setUp() {
-    const std::string blanks = "       ";
+void ScreenHeader::setUp(StatusTexts statusTexts) {
+    const std::string blanks = statusTexts == StatusTexts::Blanks ? "       " : "";
     m_dialog.setText(header::Keyboard, "");
     m_dialog.setText(header::Return, "");
     m_dialog.setText(header::Lamp, "");
@@ -51,9 +51,12 @@ void ScreenHeader::setUp() {
     m_dialog.setText(header::Temperature, "R.T.");
     // The time and temperature labels lie on the flat face of their buttons. Painting that
     // face themselves, they repaint alone when their text changes, instead of having every
-    // control beneath them repainted once a second.
+    // control beneath them repainted once a second. Over a centred icon they stay transparent,
+    // so that the icon shows beneath their text.
     for (const auto& [label, face] : {std::pair{header::Time, header::ClockButton},
                                       std::pair{header::Temperature, header::Thermometer}}) {
+        if (statusTexts == StatusTexts::Empty)
+            break;
         QWidget* text = m_dialog.control(label);
         const QWidget* button = m_dialog.control(face);
         if (!text || !button)

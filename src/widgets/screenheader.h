@@ -17,8 +17,11 @@ public:
     ScreenHeader(Dialog& dialog, ReturnButton returnButton, LogoClick logoClick);
     ~ScreenHeader();
 
+    // What the clock and thermometer buttons carry as text: seven blanks put their icon at
+    // the left, leaving room for the label over them; an empty text centres the icon.
+    enum class StatusTexts { Blanks, Empty };
     // Texts, icons and handlers.
-    void setUp();
+    void setUp(StatusTexts statusTexts = StatusTexts::Blanks);
     // Starts timer 1: every 100 ms of virtual time; on the computer's clock, just after each
     // turn of the second.
     void startClock();
