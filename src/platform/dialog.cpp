@@ -416,8 +416,12 @@ void Dialog::paintEvent(QPaintEvent* event) {
         onPaint(p, event->rect().translated(-m_client->pos()));
         p.restore();
     }
+    // A captioned window draws its caption bar even when its caption text is empty; only a
+    // null text means no bar.
     const bool captioned = m_template.frame == DialogFrame::Captioned;
-    paintWindowFrame(p, *this, captioned ? windowTitle() : QString(), width() - 10 - kCaptionHeight,
+    const QString title = windowTitle();
+    const QString caption = !captioned ? QString() : title.isNull() ? QStringLiteral("") : title;
+    paintWindowFrame(p, *this, caption, width() - 10 - kCaptionHeight,
                      m_template.frame != DialogFrame::FullScreen);
 }
 
