@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -97,9 +98,13 @@ QFont qtFontFor(const FontSpec& wanted, QPaintDevice* device) {
 
 // ImageCanvas
 
-ImageCanvas::ImageCanvas(int width, int height, PixelFormat format, int pixelsPerInch)
-    : m_image(std::max(0, width), std::max(0, height), QImage::Format_RGB32), m_format(format),
+ImageCanvas::ImageCanvas(int width, int height, PixelFormat format, int pixelsPerInch,
+                         double devicePixelRatio)
+    : m_width(std::max(0, width)), m_height(std::max(0, height)),
+      m_ratio(devicePixelRatio > 1.0 ? devicePixelRatio : 1.0), m_format(format),
       m_pixelsPerInch(pixelsPerInch) {
+    m_image = QImage(toImage(m_width), toImage(m_height), QImage::Format_RGB32);
+    m_image.setDevicePixelRatio(m_ratio);
     const int dotsPerMetre = static_cast<int>(pixelsPerInch / 0.0254 + 0.5);
     m_image.setDotsPerMeterX(dotsPerMetre);
     m_image.setDotsPerMeterY(dotsPerMetre);
@@ -107,24 +112,50 @@ ImageCanvas::ImageCanvas(int width, int height, PixelFormat format, int pixelsPe
     fontChanged();
 }
 
+int ImageCanvas::toImage(int v) const {
+    return scaled() ? static_cast<int>(std::lround(v * m_ratio)) : v;
+}
+
+void ImageCanvas::fillImageRect(const Rect& rect, Colour colour) {
+    // The image pixels of the surface's rectangle; neighbouring rectangles share no pixel and
+    // leave none between them.
+    const int left = std::clamp(toImage(rect.left), 0, m_image.width());
+    const int right = std::clamp(toImage(rect.right), 0, m_image.width());
+    const int top = std::clamp(toImage(rect.top), 0, m_image.height());
+    const int bottom = std::clamp(toImage(rect.bottom), 0, m_image.height());
+    const QRgb value = toQRgb(stored(colour));
+    for (int y = top; y < bottom; ++y) {
+        QRgb* row = reinterpret_cast<QRgb*>(m_image.scanLine(y));
+        std::fill(row + left, row + right, value);
+    }
+}
+
 Colour ImageCanvas::stored(Colour colour) const {
     return m_format == PixelFormat::Mono ? reducedToMono(colour) : colour;
 }
 
 Colour ImageCanvas::pixel(int x, int y) const {
-    if (x < 0 || y < 0 || x >= m_image.width() || y >= m_image.height()) {
+    if (x < 0 || y < 0 || x >= m_width || y >= m_height) {
         return InvalidColour;
     }
-    return fromQRgb(reinterpret_cast<const QRgb*>(m_image.constScanLine(y))[x]);
+    return fromQRgb(reinterpret_cast<const QRgb*>(m_image.constScanLine(toImage(y)))[toImage(x)]);
 }
 
 void ImageCanvas::fillSpan(int y, int x1, int x2, Colour colour) {
+    if (scaled()) {
+        fillImageRect(Rect{x1, y, x2, y + 1}, colour);
+        return;
+    }
     QRgb* row = reinterpret_cast<QRgb*>(m_image.scanLine(y));
     std::fill(row + x1, row + x2, toQRgb(stored(colour)));
 }
 
 void ImageCanvas::fillRect(const Rect& rect, Colour colour) {
     const Rect r = rect.intersected(drawableArea());
+    if (scaled()) {
+        fillImageRect(r, colour);
+        return;
+    }
     const QRgb value = toQRgb(stored(colour));
     for (int y = r.top; y < r.bottom; ++y) {
         QRgb* row = reinterpret_cast<QRgb*>(m_image.scanLine(y));
@@ -146,6 +177,31 @@ void ImageCanvas::copyArea(const Canvas& source, const Rect& sourceArea, int dst
         Rect{src.left + offsetX, src.top + offsetY, src.right + offsetX, src.bottom + offsetY}.intersected(
             drawableArea());
     if (dst.isEmpty()) {
+        return;
+    }
+    if (scaled() || image->scaled()) {
+        // Image pixels to image pixels; a copy of the source's, so that a copy within one
+        // surface comes out whole.
+        const QRect from(image->toImage(dst.left - offsetX), image->toImage(dst.top - offsetY),
+                         image->toImage(dst.right - offsetX) - image->toImage(dst.left - offsetX),
+                         image->toImage(dst.bottom - offsetY) - image->toImage(dst.top - offsetY));
+        const QRect to(toImage(dst.left), toImage(dst.top), toImage(dst.right) - toImage(dst.left),
+                       toImage(dst.bottom) - toImage(dst.top));
+        QImage piece = image->m_image.copy(from);
+        if (image->m_ratio != m_ratio) {
+            piece = piece.scaled(to.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                        .convertToFormat(QImage::Format_RGB32);
+        }
+        const bool reduceToMono = m_format == PixelFormat::Mono && image->m_format != PixelFormat::Mono;
+        const int rows = std::min({piece.height(), to.height(), m_image.height() - to.top()});
+        const int columns = std::min({piece.width(), to.width(), m_image.width() - to.left()});
+        for (int y = 0; y < rows; ++y) {
+            const QRgb* in = reinterpret_cast<const QRgb*>(piece.constScanLine(y));
+            QRgb* out = reinterpret_cast<QRgb*>(m_image.scanLine(to.top() + y)) + to.left();
+            for (int x = 0; x < columns; ++x) {
+                out[x] = reduceToMono ? toQRgb(reducedToMono(fromQRgb(in[x]))) : in[x];
+            }
+        }
         return;
     }
     // Copying within one image: read from a copy so overlapping areas come out whole.
@@ -179,7 +235,26 @@ Rect ImageCanvas::measureTextRect(const std::string& text, const Rect& rect, Tex
 }
 
 std::unique_ptr<Canvas> ImageCanvas::createCompatible(int width, int height) const {
-    return std::make_unique<ImageCanvas>(width, height, m_format, m_pixelsPerInch);
+    return std::make_unique<ImageCanvas>(width, height, m_format, m_pixelsPerInch, m_ratio);
+}
+
+void ImageCanvas::drawSegment(int x1, int y1, int x2, int y2) {
+    // Level and upright lines are whole pixels at any ratio; on a scaled surface a slanted one
+    // is drawn smooth between the centres of its end pixels rather than as a staircase.
+    if (!scaled() || x1 == x2 || y1 == y2 || pen().style == NullPen) {
+        RasterCanvas::drawSegment(x1, y1, x2, y2);
+        return;
+    }
+    const Rect area = drawableArea();
+    if (area.isEmpty()) {
+        return;
+    }
+    QPainter painter(&m_image);
+    painter.setClipRect(toQRect(area));
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setPen(
+        QPen(toQColor(stored(pen().colour)), std::max(1, pen().width), Qt::SolidLine, Qt::FlatCap));
+    painter.drawLine(QPointF(x1 + 0.5, y1 + 0.5), QPointF(x2 + 0.5, y2 + 0.5));
 }
 
 void ImageCanvas::renderText(const std::string& text, const Rect& rect, TextFormat format) {
@@ -231,8 +306,16 @@ void PainterCanvas::copyArea(const Canvas& source, const Rect& sourceArea, int d
     m_painter.save();
     m_painter.setClipRect(toQRect(area), Qt::IntersectClip);
     m_painter.setCompositionMode(QPainter::CompositionMode_Source);
-    m_painter.drawImage(QPoint(dstX + (src.left - sourceArea.left), dstY + (src.top - sourceArea.top)),
-                        image->image(), toQRect(src));
+    const QPoint at(dstX + (src.left - sourceArea.left), dstY + (src.top - sourceArea.top));
+    if (image->devicePixelRatio() == 1.0) {
+        m_painter.drawImage(at, image->image(), toQRect(src));
+    } else {
+        // A scaled surface's pixels go to the display's pixels one to one.
+        const QRect from(image->toImage(src.left), image->toImage(src.top),
+                         image->toImage(src.right) - image->toImage(src.left),
+                         image->toImage(src.bottom) - image->toImage(src.top));
+        m_painter.drawImage(QRectF(at, QSizeF(src.width(), src.height())), image->image(), QRectF(from));
+    }
     m_painter.restore();
 }
 
@@ -245,7 +328,11 @@ Rect PainterCanvas::measureTextRect(const std::string& text, const Rect& rect, T
 }
 
 std::unique_ptr<Canvas> PainterCanvas::createCompatible(int width, int height) const {
-    return std::make_unique<ImageCanvas>(width, height, PixelFormat::Rgb32, m_pixelsPerInchX);
+    // On a scaled display the surface is composed at the display's resolution.
+    // (The device answers its ratio in fixed point: 1.6 comes back as 1.59999.)
+    const double ratio =
+        m_painter.device() ? std::round(m_painter.device()->devicePixelRatio() * 1000.0) / 1000.0 : 1.0;
+    return std::make_unique<ImageCanvas>(width, height, PixelFormat::Rgb32, m_pixelsPerInchX, ratio);
 }
 
 void PainterCanvas::renderText(const std::string& text, const Rect& rect, TextFormat format) {
