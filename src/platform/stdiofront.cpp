@@ -3,7 +3,7 @@
 #include "platform/automation.h"
 
 #include <cstdio>
-#include <iostream>
+#include <cstdlib>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -31,15 +31,25 @@ void StdioFront::start() {
     // The reader may stay blocked on input after the program has finished; it holds only
     // the inbox, which outlives the engine.
     std::thread([inbox = m_inbox] {
-        std::string line;
-        while (std::getline(std::cin, line)) {
+        // Lines are read a buffer at a time, not a character at a time: a request may carry
+        // megabytes of text.
+        char* buffer = nullptr;
+        std::size_t capacity = 0;
+        ssize_t length = 0;
+        while ((length = ::getline(&buffer, &capacity, stdin)) >= 0) {
+            std::string line(buffer, static_cast<std::size_t>(length));
+            if (!line.empty() && line.back() == '\n')
+                line.pop_back();
             if (line.find_first_not_of(" \t\r") == std::string::npos)
                 continue;
             std::lock_guard lock(inbox->mutex);
-            if (!inbox->engine)
+            if (!inbox->engine) {
+                std::free(buffer);
                 return;
-            inbox->engine->submit(line);
+            }
+            inbox->engine->submit(std::move(line));
         }
+        std::free(buffer);
         std::lock_guard lock(inbox->mutex);
         if (inbox->engine)
             inbox->engine->endOfInput();
