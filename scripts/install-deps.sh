@@ -12,6 +12,9 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool
   poppler-utils
+  # printing: libcups asks the print server about its queues; the print server with its PDF
+  # printer runs the printing tests (scripts/cups-pdf-printer.sh)
+  libcups2-dev cups cups-client printer-driver-cups-pdf
   # the on-screen keyboard of kiosk mode
   qt6-virtualkeyboard-plugin qml6-module-qtqml-workerscript qml6-module-qtquick-layouts
   qml6-module-qtquick-window qml6-module-qt-labs-folderlistmodel

@@ -228,27 +228,44 @@ TEST_F(PageFixture, ParameterReportSetsStandardsThreeToARow) {
 }
 
 TEST_F(PageFixture, PrintingOneDocumentOfOnePage) {
+    using enum PrinterAnswer;
+    const std::vector<std::string> whole = {"startDocument Printer Handle", "startPage", "endPage",
+                                            "endDocument"};
     const struct {
         bool present;
-        bool documentFails;
+        PrinterAnswer start;
         bool pageFails;
+        PrinterAnswer end;
         std::vector<std::string> messages;
         std::vector<std::string> calls;
     } cases[] = {
-        {true, false, false, {}, {"startDocument Printer Handle", "startPage", "endPage", "endDocument"}},
-        {false, false, false, {"You have no default printer!"}, {}},
-        {true, true, false, {"The printer initialized fail!"}, {"startDocument Printer Handle"}},
+        {true, Accepted, false, Accepted, {}, whole},
+        {false, Accepted, false, Accepted, {"You have no default printer!"}, {}},
+        {true, Failed, false, Accepted, {"The printer initialized fail!"}, {"startDocument Printer Handle"}},
         {true,
+         NotAccepting,
          false,
+         Accepted,
+         {"The printer is not accepting jobs!"},
+         {"startDocument Printer Handle"}},
+        {true, Stopped, false, Accepted, {"The printer is stopped!"}, {"startDocument Printer Handle"}},
+        {true,
+         Accepted,
          true,
+         Accepted,
          {"Create external printing failed!"},
          {"startDocument Printer Handle", "startPage", "abortDocument"}},
+        // The page was drawn, but the printer did not print it.
+        {true, Accepted, false, Failed, {"Printing failed!"}, whole},
+        {true, Accepted, false, Stopped, {"The printer is stopped!"}, whole},
+        {true, Accepted, false, NotAccepting, {"The printer is not accepting jobs!"}, whole},
     };
     for (const auto& c : cases) {
         FakeReportServices printing;
         printing.printer.present = c.present;
-        printing.printer.documentFails = c.documentFails;
+        printing.printer.startAnswer = c.start;
         printing.printer.pageFails = c.pageFails;
+        printing.printer.endAnswer = c.end;
         {
             ExternalReport report(printing, state);
             report.setPreview(0);
@@ -259,7 +276,7 @@ TEST_F(PageFixture, PrintingOneDocumentOfOnePage) {
         EXPECT_EQ(printing.messages, c.messages);
         EXPECT_EQ(printing.printer.calls, c.calls);
         EXPECT_TRUE(printing.previews.empty());
-        if (c.messages.empty()) {
+        if (c.calls == whole) {
             // At the printer's 300 pixels per inch the title stands 26 mm down.
             EXPECT_EQ(findText(printing.printer.drawing, " Test Parameter")->rect.top,
                       static_cast<int>(26 * static_cast<float>(300 * 0.03937007874015748)));

@@ -10,7 +10,8 @@
 
 struct FakePrinter {
     bool present = true;
-    bool documentFails = false;
+    PrinterAnswer startAnswer = PrinterAnswer::Accepted;
+    PrinterAnswer endAnswer = PrinterAnswer::Accepted;
     bool pageFails = false;
     int pixelsPerInch = 300;
     std::vector<std::string> calls;
@@ -22,9 +23,9 @@ public:
     explicit FakePrintJob(FakePrinter& printer) : m_printer(printer) {}
     int pixelsPerInchX() const override { return m_printer.pixelsPerInch; }
     int pixelsPerInchY() const override { return m_printer.pixelsPerInch; }
-    bool startDocument(const std::string& name) override {
+    PrinterAnswer startDocument(const std::string& name) override {
         m_printer.calls.push_back("startDocument " + name);
-        return !m_printer.documentFails;
+        return m_printer.startAnswer;
     }
     bool startPage() override {
         m_printer.calls.push_back("startPage");
@@ -38,7 +39,10 @@ public:
     }
     Canvas& pageSurface() override { return *m_page; }
     void endPage() override { m_printer.calls.push_back("endPage"); }
-    void endDocument() override { m_printer.calls.push_back("endDocument"); }
+    PrinterAnswer endDocument() override {
+        m_printer.calls.push_back("endDocument");
+        return m_printer.endAnswer;
+    }
     void abortDocument() override { m_printer.calls.push_back("abortDocument"); }
 
 private:

@@ -5,11 +5,9 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
-#include <QPrinterInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -458,39 +456,4 @@ TEST(Printing, OnAPdfPrinterOneSearchablePage) {
         for (int x = 0; x < image.width(); ++x)
             dark += qGray(image.pixel(x, y)) < 128;
     EXPECT_GT(dark, 500);
-}
-
-// With a real print server whose default printer writes PDF files (scripts/cups-pdf-printer.sh),
-// QC Print sends one document of one page there. QUORIN_CUPS_PDF_DIR names the folder the
-// printer writes to; without a default printer the test is skipped.
-TEST(Printing, OnTheSystemDefaultPrinter) {
-    const QString folder = qEnvironmentVariable("QUORIN_CUPS_PDF_DIR");
-    if (folder.isEmpty() || QPrinterInfo::defaultPrinter().isNull())
-        GTEST_SKIP() << "no print server with a PDF printer as the default";
-    const QDir out(folder);
-    const QStringList before = out.entryList({"*.pdf"}, QDir::Files);
-    runWithDriver(
-        virtualOptions(),
-        [&](AnalyzerApp&, AutomationClient& c) {
-            send(c, R"({"op":"printer","mode":"system"})");
-            queryCholQc(c, "2026-01-20T10:00:00");
-            click(c, kRecordsPrint);
-            EXPECT_EQ(topWindow(c).value("dialog").toInt(), kQcRecordsDialog) << "no message";
-        },
-        externalPrinter());
-    QString printed;
-    for (int i = 0; i < 300 && printed.isEmpty(); ++i) {
-        for (const QString& name : out.entryList({"*.pdf"}, QDir::Files))
-            if (!before.contains(name))
-                printed = out.filePath(name);
-        QThread::msleep(100);
-    }
-    ASSERT_FALSE(printed.isEmpty()) << "nothing arrived in " << folder.toStdString();
-    QThread::msleep(500); // the printer finishes writing
-    const QString info = run("pdfinfo", {printed});
-    EXPECT_TRUE(info.contains(QRegularExpression("Pages:\\s+1\\n"))) << info.toStdString();
-    EXPECT_TRUE(info.contains("Printer Handle")) << info.toStdString();
-    run("pdftoppm", {"-r", "50", "-png", "-singlefile", printed, out.filePath("quorin-check")});
-    EXPECT_FALSE(QImage(out.filePath("quorin-check.png")).isNull());
-    QFile::remove(out.filePath("quorin-check.png"));
 }

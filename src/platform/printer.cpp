@@ -8,6 +8,13 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 
+#include <cups/cups.h>
+
+#include <chrono>
+#include <optional>
+#include <string_view>
+#include <thread>
+
 void PrinterService::setMode(Mode mode, std::string pdfPath) {
     m_mode = mode;
     m_pdfPath = std::move(pdfPath);
@@ -27,10 +34,120 @@ std::string PrinterService::defaultPrinterName() const {
 
 namespace {
 
-// One document on a Qt printer, drawn through a vector surface.
+// A CUPS print queue, asked through libcups what it does with jobs. Every question goes to
+// the print server at once; nothing is kept.
+class CupsQueue {
+public:
+    // name is Qt's printer name: the queue, then "/" and the instance when there is one.
+    explicit CupsQueue(const std::string& name) {
+        const std::size_t slash = name.find('/');
+        m_name = name.substr(0, slash);
+        if (slash != std::string::npos) {
+            m_instance = name.substr(slash + 1);
+        }
+    }
+
+    // Accepted when the queue takes jobs and is not stopped.
+    PrinterAnswer readiness() const {
+        cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, m_name.c_str(),
+                                             m_instance.empty() ? nullptr : m_instance.c_str());
+        if (!dest) {
+            return PrinterAnswer::Failed;
+        }
+        const char* accepting = cupsGetOption("printer-is-accepting-jobs", dest->num_options, dest->options);
+        const char* state = cupsGetOption("printer-state", dest->num_options, dest->options);
+        PrinterAnswer answer = PrinterAnswer::Accepted;
+        if (accepting && std::string_view(accepting) == "false") {
+            answer = PrinterAnswer::NotAccepting;
+        } else if (state && std::string_view(state) == "5") { // IPP_PSTATE_STOPPED
+            answer = PrinterAnswer::Stopped;
+        }
+        cupsFreeDests(1, dest);
+        return answer;
+    }
+
+    // The newest of this user's jobs on the queue, with its state; none without any.
+    struct Job {
+        int id = 0;
+        ipp_jstate_t state = IPP_JSTATE_PENDING;
+    };
+    std::optional<Job> newestJob() const {
+        cups_job_t* jobs = nullptr;
+        const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, m_name.c_str(), 1, CUPS_WHICHJOBS_ALL);
+        std::optional<Job> newest;
+        for (int i = 0; i < count; ++i) {
+            if (!newest || jobs[i].id > newest->id) {
+                newest = Job{jobs[i].id, jobs[i].state};
+            }
+        }
+        cupsFreeJobs(count, jobs);
+        return newest;
+    }
+
+    // What became of the document handed to the queue after job afterJob, with submitted the
+    // server's answer to the hand-over: waits for its job's end for at most maxWait of real
+    // time (it is the print server's work, not the program's).
+    PrinterAnswer outcome(int afterJob, ipp_status_t submitted,
+                          std::chrono::steady_clock::duration maxWait) const {
+        const auto until = std::chrono::steady_clock::now() + maxWait;
+        std::optional<Job> job = newestJob();
+        if (!job || job->id <= afterJob) {
+            // The server took no job: it refused the document, or has forgotten it already.
+            if (submitted == IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS) {
+                return PrinterAnswer::NotAccepting;
+            }
+            if (submitted > IPP_STATUS_OK_EVENTS_COMPLETE) {
+                return PrinterAnswer::Failed;
+            }
+            return readiness();
+        }
+        while (true) {
+            switch (job->state) {
+            case IPP_JSTATE_COMPLETED:
+                return PrinterAnswer::Accepted;
+            case IPP_JSTATE_CANCELED:
+            case IPP_JSTATE_ABORTED:
+                return PrinterAnswer::Failed;
+            case IPP_JSTATE_HELD:
+                // The document goes without a hold; the server held it back after the printer
+                // failed, to try it again later. It is taken back, so that what the operator is
+                // told holds: it is not printed.
+                cupsCancelJob2(CUPS_HTTP_DEFAULT, m_name.c_str(), job->id, 0);
+                return PrinterAnswer::Failed;
+            case IPP_JSTATE_STOPPED:
+                return PrinterAnswer::Stopped;
+            case IPP_JSTATE_PENDING:
+            case IPP_JSTATE_PROCESSING:
+                break;
+            }
+            if (readiness() == PrinterAnswer::Stopped) {
+                return PrinterAnswer::Stopped;
+            }
+            if (std::chrono::steady_clock::now() >= until) {
+                // Still on its way: it waits in the queue.
+                return PrinterAnswer::Accepted;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            const std::optional<Job> now = newestJob();
+            if (!now || now->id != job->id) {
+                // Ours is gone from the list: the server keeps no record of finished jobs.
+                return PrinterAnswer::Accepted;
+            }
+            job = now;
+        }
+    }
+
+private:
+    std::string m_name;
+    std::string m_instance;
+};
+
+// One document on a Qt printer, drawn through a vector surface. With a CUPS queue, the queue
+// is asked before the document whether it takes it, and after it what became of it.
 class QtPrintJob : public PrintJob {
 public:
-    explicit QtPrintJob(std::unique_ptr<QPrinter> printer) : m_printer(std::move(printer)) {}
+    QtPrintJob(std::unique_ptr<QPrinter> printer, std::optional<CupsQueue> queue)
+        : m_printer(std::move(printer)), m_queue(std::move(queue)) {}
     ~QtPrintJob() override {
         if (m_painter.isActive()) {
             m_painter.end();
@@ -40,10 +157,18 @@ public:
     int pixelsPerInchX() const override { return m_printer->logicalDpiX(); }
     int pixelsPerInchY() const override { return m_printer->logicalDpiY(); }
 
-    bool startDocument(const std::string& name) override {
+    PrinterAnswer startDocument(const std::string& name) override {
+        if (m_queue) {
+            const PrinterAnswer ready = m_queue->readiness();
+            if (ready != PrinterAnswer::Accepted) {
+                return ready;
+            }
+            const std::optional<CupsQueue::Job> last = m_queue->newestJob();
+            m_lastJobBefore = last ? last->id : 0;
+        }
         m_printer->setDocName(QString::fromStdString(name));
         // Qt starts the document and its first page together.
-        return m_painter.begin(m_printer.get());
+        return m_painter.begin(m_printer.get()) ? PrinterAnswer::Accepted : PrinterAnswer::Failed;
     }
     bool startPage() override {
         if (!m_painter.isActive()) {
@@ -57,11 +182,22 @@ public:
     }
     Canvas& pageSurface() override { return *m_surface; }
     void endPage() override { m_surface.reset(); }
-    void endDocument() override {
+    PrinterAnswer endDocument() override {
         m_surface.reset();
-        if (m_painter.isActive()) {
-            m_painter.end();
+        if (!m_painter.isActive()) {
+            return PrinterAnswer::Failed;
         }
+        // Ending the painter hands the document to the printer.
+        if (!m_painter.end()) {
+            return PrinterAnswer::Failed;
+        }
+        if (!m_queue) {
+            return PrinterAnswer::Accepted;
+        }
+        // Qt's last call to the print server was the hand-over of the document.
+        const ipp_status_t submitted = cupsLastError();
+        return m_queue->outcome(m_lastJobBefore, submitted,
+                                std::chrono::seconds(PrinterService::JobAnswerWaitSeconds));
     }
     void abortDocument() override {
         m_surface.reset();
@@ -73,15 +209,18 @@ public:
 
 private:
     std::unique_ptr<QPrinter> m_printer;
+    std::optional<CupsQueue> m_queue;
     QPainter m_painter;
     std::unique_ptr<PaperCanvas> m_surface;
     int m_pages = 0;
+    int m_lastJobBefore = 0;
 };
 
 } // namespace
 
 std::unique_ptr<PrintJob> PrinterService::openDefaultPrinter() const {
     std::unique_ptr<QPrinter> printer;
+    std::optional<CupsQueue> queue;
     switch (m_mode) {
     case Mode::None:
         return nullptr;
@@ -100,9 +239,15 @@ std::unique_ptr<PrintJob> PrinterService::openDefaultPrinter() const {
         }
         printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
         printer->setPageSize(QPageSize(QPageSize::A4));
+        // The drawing area is what the printer can reach: Qt's own margins come off, down to
+        // the printer's hardware margins (none on a PDF queue, as on the PDF file).
+        QPageLayout layout = printer->pageLayout();
+        layout.setMargins(layout.minimumMargins());
+        printer->setPageLayout(layout);
         printer->setPrintRange(QPrinter::AllPages);
+        queue.emplace(info.printerName().toStdString());
         break;
     }
     }
-    return std::make_unique<QtPrintJob>(std::move(printer));
+    return std::make_unique<QtPrintJob>(std::move(printer), std::move(queue));
 }

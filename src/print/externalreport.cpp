@@ -34,6 +34,22 @@ std::string pageTime(std::int64_t seconds) {
     return formatTwoDigits(local.tm_hour) + ":" + formatTwoDigits(local.tm_min);
 }
 
+// The operator's message for a printer that refused a document or did not print it; empty
+// when it was accepted. failed is the message of a plain failure.
+std::string refusal(PrinterAnswer answer, const char* failed) {
+    switch (answer) {
+    case PrinterAnswer::Accepted:
+        return {};
+    case PrinterAnswer::NotAccepting:
+        return "The printer is not accepting jobs!";
+    case PrinterAnswer::Stopped:
+        return "The printer is stopped!";
+    case PrinterAnswer::Failed:
+        break;
+    }
+    return failed;
+}
+
 std::string calibrationMethodLine(int method) {
     return method != 0 ? "Calibration Method: Non-linear" : "Calibration Method: Linear";
 }
@@ -80,8 +96,10 @@ void ExternalReport::beginJob(int /*reportNumber*/) {
     m_printerReady = 1;
     m_pixelsPerMmX = static_cast<float>(m_printer->pixelsPerInchX() * MmPerInchInverse);
     m_pixelsPerMmY = static_cast<float>(m_printer->pixelsPerInchY() * MmPerInchInverse);
-    if (!m_printer->startDocument(DocumentName)) {
-        m_services.showMessage("The printer initialized fail!");
+    const std::string refused =
+        refusal(m_printer->startDocument(DocumentName), "The printer initialized fail!");
+    if (!refused.empty()) {
+        m_services.showMessage(refused);
         m_printerReady = 0;
         m_printer.reset();
         return;
@@ -92,8 +110,11 @@ void ExternalReport::beginJob(int /*reportNumber*/) {
 
 void ExternalReport::finishJob() {
     if (!m_previewMode && m_printerReady && m_printer) {
-        m_printer->endDocument();
         m_printerReady = 0;
+        const std::string refused = refusal(m_printer->endDocument(), "Printing failed!");
+        if (!refused.empty()) {
+            m_services.showMessage(refused);
+        }
     }
 }
 

@@ -43,7 +43,7 @@ public:
     // Prepares the page (preview) or opens the default printer and starts the document
     // (print), telling the operator when either fails. The report number has no effect.
     void beginJob(int reportNumber);
-    // In print mode ends the document.
+    // In print mode ends the document, telling the operator when the printer did not print it.
     void finishJob();
 
     // A text placed by the anchor at (x, y) millimetres on the drawing surface; returns the
