@@ -3,6 +3,7 @@
 #include "charts/canvas.h"
 #include "charts/chartcontext.h"
 #include "platform/imagecanvas.h"
+#include "platform/pagesurface.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -100,4 +101,35 @@ TEST(ScaledChart, AChartShownThroughAPainterIsComposedAtItsDevicesRatio) {
     QImage shown = display.copy(0, 0, expected.width(), expected.height());
     shown.setDevicePixelRatio(1.0);
     EXPECT_EQ(shown, expected);
+}
+
+TEST(ScaledChart, APreviewedPageIsDrawnAgainAtTheDisplaysRatio) {
+    // The preview shows a recorded page on a scaled display by drawing it once more there.
+    const double ratio = displayRatio();
+    RecordedPage page(200, 120);
+    page.fillRect(Rect{0, 0, 200, 120}, White);
+    page.selectPen(Pen::solid(Black));
+    page.drawLine(10, 100, 190, 60);
+    page.drawLine(10, 20, 190, 20);
+    page.setTextColour(Black);
+    page.drawText("QC Records 12-25", Rect{10, 30, 190, 50}, TextLeft | TextTop);
+    ImageCanvas shown(200, 120, PixelFormat::Mono, page.pixelsPerInchX(), ratio);
+    page.replay(shown);
+    const QImage& image = shown.image();
+    EXPECT_EQ(image.width(), std::lround(200 * ratio));
+    std::set<QRgb> colours;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            colours.insert(image.pixel(x, y) | 0xff000000u);
+    EXPECT_EQ(colours, (std::set<QRgb>{0xff000000u, 0xffffffffu})) << "black and white as the page";
+    if (ratio == 1.0) {
+        for (int y = 0; y < 120; ++y)
+            for (int x = 0; x < 200; ++x)
+                ASSERT_EQ(shown.pixel(x, y), page.pixel(x, y)) << x << "," << y;
+        return;
+    }
+    const QImage pagePixels = pageImage(page);
+    EXPECT_NE(image, pagePixels.scaled(image.size(), Qt::IgnoreAspectRatio, Qt::FastTransformation));
+    for (const auto& [x, y] : {std::pair{100, 20}, std::pair{150, 110}, std::pair{5, 5}})
+        EXPECT_EQ(shown.pixel(x, y), page.pixel(x, y)) << x << "," << y;
 }

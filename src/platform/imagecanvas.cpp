@@ -251,7 +251,8 @@ void ImageCanvas::drawSegment(int x1, int y1, int x2, int y2) {
     }
     QPainter painter(&m_image);
     painter.setClipRect(toQRect(area));
-    painter.setRenderHint(QPainter::Antialiasing, true);
+    // A mono surface keeps to black and white: its lines are drawn without blending.
+    painter.setRenderHint(QPainter::Antialiasing, m_format != PixelFormat::Mono);
     painter.setPen(
         QPen(toQColor(stored(pen().colour)), std::max(1, pen().width), Qt::SolidLine, Qt::FlatCap));
     painter.drawLine(QPointF(x1 + 0.5, y1 + 0.5), QPointF(x2 + 0.5, y2 + 0.5));

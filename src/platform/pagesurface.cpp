@@ -605,6 +605,12 @@ void RecordedPage::copyArea(const Canvas& source, const Rect& sourceArea, int ds
     record([=](Canvas& paper) { paper.copyFrom(*pixels, dst.left, dst.top); });
 }
 
+void RecordedPage::replay(Canvas& target) const {
+    for (const auto& draw : m_record) {
+        draw(target);
+    }
+}
+
 bool RecordedPage::writePdf(const std::string& path) const {
     QPdfWriter writer(QString::fromStdString(path));
     const int dpi = pixelsPerInchX() > 0 ? pixelsPerInchX() : 96;

@@ -177,6 +177,8 @@ public:
     // Writes what was drawn as a one-page PDF of the page's size, texts as texts; false when
     // the file cannot be written.
     bool writePdf(const std::string& path) const;
+    // Draws what was drawn here once more, in order, on another surface of the page's size.
+    void replay(Canvas& target) const;
 
 protected:
     void drawSegment(int x1, int y1, int x2, int y2) override;

@@ -1,6 +1,7 @@
 #include "print/printpreviewdlg.h"
 
 #include "dialogs/print.h"
+#include "platform/imagecanvas.h"
 #include "platform/pagesurface.h"
 #include "print/pagecanvas.h"
 
@@ -10,6 +11,7 @@
 #include <QScrollBar>
 
 #include <algorithm>
+#include <cmath>
 
 PrintPreviewDlg::PrintPreviewDlg(UiContext& ui, const PageCanvas& page)
     : Dialog(kPrintPreviewTemplate, ui), m_page(page), m_pageWidth(page.pageWidth()),
@@ -29,6 +31,16 @@ const Canvas* PrintPreviewDlg::shownPage() const {
 
 void PrintPreviewDlg::onInitDialog() {
     layOut();
+    // On a scaled display a recorded page is drawn once more at the display's resolution, with
+    // the same geometry, rather than shown pixel by pixel enlarged.
+    const double ratio = std::round(devicePixelRatio() * 1000.0) / 1000.0;
+    if (const auto* recorded = dynamic_cast<const RecordedPage*>(m_page.pageContext());
+        recorded && ratio > 1.0) {
+        ImageCanvas scaled(recorded->width(), recorded->height(), PixelFormat::Mono,
+                           recorded->pixelsPerInchX(), ratio);
+        recorded->replay(scaled);
+        m_scaledPage = scaled.image();
+    }
     connect(scrollBar(preview::HScroll), &QScrollBar::sliderReleased, this, [this] { scrolled(); });
 }
 
@@ -95,7 +107,9 @@ void PrintPreviewDlg::onPaint(QPainter& painter, const QRect& dirty) {
     painter.fillRect(QRect(px - 1, py - 1, 1, ph + 2), Qt::black);
     painter.fillRect(QRect(px + pw + 1 - 1, py + 1 - 1, 4, ph - 1 + 3), Qt::black);
     painter.fillRect(QRect(px + 1 - 1, py + ph - 1, pw - 1 + 3, 4), Qt::black);
-    if (const MonoPage* mono = monoPageOf(m_page.pageContext())) {
+    if (!m_scaledPage.isNull()) {
+        painter.drawImage(QPoint(px, py), m_scaledPage);
+    } else if (const MonoPage* mono = monoPageOf(m_page.pageContext())) {
         painter.drawImage(QPoint(px, py), mono->bits());
     } else if (const Canvas* page = m_page.pageContext()) {
         painter.drawImage(QPoint(px, py), pageImage(*page));

@@ -1,6 +1,8 @@
 #pragma once
 #include "platform/dialog.h"
 
+#include <QImage>
+
 class PageCanvas;
 
 // Shows one finished page on a grey view, framed by a thin line with a drop shadow, with
@@ -34,6 +36,7 @@ private:
     int m_pageLeft = 0;
     int m_pageTop = 0;
     QRect m_viewArea;
+    QImage m_scaledPage; // on a scaled display, the page drawn again at the display's resolution
 };
 
 // Asks for a file name and writes the page to it as a one-page PDF at the page's own size, in
