@@ -1,5 +1,6 @@
 #pragma once
 #include "core/appstate.h"
+#include "domain/measure/photometer.h"
 #include "measure/measurementmessage.h"
 #include "measure/measurementworker.h"
 #include "measure/testrun.h"
@@ -18,7 +19,8 @@ public:
     std::vector<std::string> log;
     std::vector<std::string> messages;
     std::vector<int> started;
-    std::vector<float> readings;
+    std::vector<float> readings;    // the seconds of the curve's points
+    std::vector<float> absorbances; // their absorbances
     std::vector<int> resets;
     int calibrationResults = 0;
     std::int64_t clock = 1'700'000'000;
@@ -40,12 +42,36 @@ public:
         resets.push_back(seconds);
         log.push_back("reset " + std::to_string(seconds));
     }
-    void addReading(float seconds) override { readings.push_back(seconds); }
+    void addReading(float seconds, float absorbance) override {
+        readings.push_back(seconds);
+        absorbances.push_back(absorbance);
+    }
     void startMeasurement(int seconds) override {
         started.push_back(seconds);
         log.push_back("start " + std::to_string(seconds));
     }
     std::int64_t now() override { return clock; }
+};
+
+// The run's photometer: answers as `answering` does (the demonstration photometer unless a
+// test sets another) and notes every question.
+class RecordingPhotometer : public Photometer {
+public:
+    struct Question {
+        std::string test;
+        Aspiration aspiration;
+        int second = 0;
+    };
+    Photometer* answering = &m_demonstration;
+    std::vector<Question> questions;
+
+    PhotometerReading read(const TestDefinition& test, const Aspiration& aspiration, int second) override {
+        questions.push_back({test.name, aspiration, second});
+        return answering->read(test, aspiration, second);
+    }
+
+private:
+    DemonstrationPhotometer m_demonstration;
 };
 
 // Hands the worker's messages straight to the run (as the screen's message loop would) and
@@ -125,5 +151,6 @@ public:
     AppState state;
     TestSession session;
     FakeEffects effects;
-    TestRun run{state, session, effects};
+    RecordingPhotometer photometer;
+    TestRun run{state, session, effects, photometer};
 };

@@ -1,5 +1,6 @@
 #pragma once
 #include "core/appstate.h"
+#include "domain/measure/photometer.h"
 #include "measure/testsession.h"
 #include "platform/application.h"
 #include "platform/clock.h"
@@ -40,6 +41,7 @@ public:
     AppState& state() { return m_state; }
     TestSession& session() { return m_session; }
     MeasurementThreads& measurements() { return m_measurements; }
+    Photometer& photometer() { return *m_photometer; }
     Clock& clock() { return m_clock; }
     ChartContext* reactionChart() const { return m_reactionChart.get(); }
     ChartContext* qcChart() const { return m_qcChart.get(); }
@@ -67,6 +69,7 @@ private:
     UiContext m_ui;
     AppState m_state;
     TestSession m_session;
+    std::unique_ptr<Photometer> m_photometer = std::make_unique<DemonstrationPhotometer>();
     MeasurementThreads m_measurements{m_ui}; // joined before the session and the services go
     std::unique_ptr<ChartContext> m_reactionChart;
     std::unique_ptr<ChartContext> m_qcChart;

@@ -6,6 +6,9 @@
 #include <QPainter>
 #include <QWidget>
 
+#include <algorithm>
+#include <cmath>
+
 ReactionCurveView::ReactionCurveView(ChartContext& chart) : m_chart(chart) {
     Reset(5);
 }
@@ -34,15 +37,28 @@ void ReactionCurveView::Reset(int seconds) {
     Refresh();
 }
 
-void ReactionCurveView::AddReading(float seconds) {
+void ReactionCurveView::AddReading(float seconds, float absorbance) {
+    constexpr float kDefaultHalfRange = 0.3f;
     if (m_readingCount == 0) {
         m_yCentre = 0.0f;
-        m_yHalfRange = 0.3f;
+        m_yHalfRange = kDefaultHalfRange;
+        m_lowest = 0.0f;
+        m_highest = 0.0f;
         m_chart.yCentre = m_yCentre;
         m_chart.yHalfRange = m_yHalfRange;
         Refresh();
     }
-    m_chart.AddPoint(seconds, 0.0f);
+    if (std::isfinite(absorbance)) {
+        m_lowest = std::min(m_lowest, absorbance);
+        m_highest = std::max(m_highest, absorbance);
+        if (m_lowest < -kDefaultHalfRange || m_highest > kDefaultHalfRange) {
+            m_yCentre = (m_lowest + m_highest) / 2.0f;
+            m_yHalfRange = std::max(kDefaultHalfRange, (m_highest - m_lowest) * 0.75f);
+            m_chart.yCentre = m_yCentre;
+            m_chart.yHalfRange = m_yHalfRange;
+        }
+    }
+    m_chart.AddPoint(seconds, absorbance);
     Refresh();
     ++m_readingCount;
 }

@@ -14,7 +14,10 @@ public:
     // area: in client coordinates; clientOffset: where the client area lies in window.
     void Attach(QWidget* window, const QRect& area, QPoint clientOffset = {});
     void Reset(int seconds);
-    void AddReading(float seconds);
+    // Adds the reading at that second. The absorbance axis shows -0.3 ... 0.3 A while every
+    // reading of the measurement lies within it; otherwise it is centred on the span from 0 to
+    // the readings, with room of a quarter of that span on either side (never under 0.6 A).
+    void AddReading(float seconds, float absorbance);
     void Refresh();
     void Paint(QPainter& painter);
 
@@ -30,4 +33,6 @@ private:
     int m_readingCount = 0;
     float m_yCentre = 0.0f;
     float m_yHalfRange = 0.3f;
+    float m_lowest = 0.0f; // of the finite readings of the measurement
+    float m_highest = 0.0f;
 };

@@ -7,8 +7,6 @@
 namespace {
 
 constexpr const char* kDistilledWaterPrompt = "Please aspirate distilled water!";
-constexpr const char* kRateText = "      A/min: 0.000";
-constexpr const char* kAbsText = "Abs: 0.000";
 constexpr int kSecondaryWavelengthPauseMs = 2000;
 
 std::string qcPrompt(int material) {
@@ -28,8 +26,8 @@ int nextNumber(int number) {
 
 RunEffects::~RunEffects() = default;
 
-TestRun::TestRun(AppState& state, TestSession& session, RunEffects& effects)
-    : m_state(state), m_session(session), m_effects(effects) {}
+TestRun::TestRun(AppState& state, TestSession& session, RunEffects& effects, Photometer& photometer)
+    : m_state(state), m_session(session), m_effects(effects), m_photometer(photometer) {}
 
 RunStep TestRun::step() const {
     return static_cast<RunStep>(m_session.step.load());
@@ -70,6 +68,9 @@ void TestRun::showCurrentTest() {
     } else {
         m_model.testButtonText = "Test...";
     }
+    // Blanks and results belong to the test they were measured for.
+    m_blanks = {};
+    m_lastResult.reset();
 
     const TestDefinition& test = m_state.currentTest;
     RunScreenModel& m = m_model;
@@ -146,6 +147,33 @@ void TestRun::aspirate() {
         // Such a measurement would never report back; the run stays ready to aspirate.
         return;
     }
+    switch (step()) {
+    case DistilledWaterStep:
+        m_aspiration = {AspiratedKind::DistilledWater, 0, 0};
+        break;
+    case ReagentBlankStep:
+        // After Stop the prompt asks for a sample; the run treats that reading as a blank
+        // step but stores nothing of it.
+        m_aspiration = m_waitingAfterStop ? Aspiration{AspiratedKind::Sample, sampleNumber, 0}
+                                          : Aspiration{AspiratedKind::ReagentBlank, 0, 0};
+        break;
+    case SampleBlankStep:
+        m_aspiration = {AspiratedKind::SampleBlank, sampleNumber, 0};
+        break;
+    case SampleStep:
+        m_aspiration = {AspiratedKind::Sample, sampleNumber, 0};
+        break;
+    case CalibrationStep:
+        m_aspiration = {AspiratedKind::Standard, standardIndex, 0};
+        break;
+    case QcStep:
+        m_aspiration = {AspiratedKind::QcMaterial, qcIndex, 0};
+        break;
+    default:
+        break;
+    }
+    m_aspiration.startTime = m_effects.now();
+    m_readings.clear();
     concText.clear();
     m_effects.resetCurve(seconds);
     m_model.rateMarkerVisible = false;
@@ -171,6 +199,8 @@ void TestRun::calibrate() {
         return;
     }
     setStep(CalibrationStep);
+    m_standardSignals.clear();
+    m_standardRepeats.clear();
     promptText =
         "Please aspirate " + formatOneDecimal(standardConcentration(test, 1)) + test.unit + " liquid 1st!";
     repeatIndex = 1;
@@ -219,11 +249,44 @@ void TestRun::restoreIdleButtons() {
     m_model.sampleSnEnabled = true;
 }
 
-void TestRun::showRate() {
+void TestRun::showRate(float rate) {
     if (m_state.currentTest.testMethod != EndPoint) {
-        absText = kRateText;
+        absText = rateText(rate);
         m_model.rateMarkerVisible = true;
     }
+}
+
+void TestRun::showResultAbsorbance(const MeasuredValues& values) {
+    if (m_state.currentTest.testMethod != EndPoint) {
+        showRate(values.rate);
+    } else {
+        absText = absorbanceText(values.absorbance);
+    }
+}
+
+MeasuredValues TestRun::correctedMeasurement() const {
+    const TestDefinition& test = m_state.currentTest;
+    return blankCorrected(test, measuredValues(test, m_readings), m_blanks);
+}
+
+PhotometricResult TestRun::resultOf(const MeasuredValues& corrected) const {
+    const TestDefinition& test = m_state.currentTest;
+    const CalibrationRecord* calibration =
+        m_rules.lastCalibration ? m_rules.lastCalibration(test.name) : nullptr;
+    return photometricResult(test, corrected, calibration, m_rules.rules);
+}
+
+void TestRun::addStandardSignal(float signal) {
+    if (standardIndex < 1) {
+        return;
+    }
+    const auto k = static_cast<std::size_t>(standardIndex - 1);
+    if (m_standardSignals.size() <= k) {
+        m_standardSignals.resize(k + 1, 0.0f);
+        m_standardRepeats.resize(k + 1, 0);
+    }
+    const int n = ++m_standardRepeats[k];
+    m_standardSignals[k] += (signal - m_standardSignals[k]) / static_cast<float>(n);
 }
 
 void TestRun::askNextSample() {
@@ -243,31 +306,35 @@ void TestRun::onMeasurement(int code, int second) {
 }
 
 void TestRun::onTick(int second) {
-    m_effects.addReading(static_cast<float>(second));
     const TestDefinition& test = m_state.currentTest;
+    const PhotometerReading reading = m_photometer.read(test, m_aspiration, second);
+    m_readings.push_back(reading);
+    const float shown = readingAbsorbance(test, reading);
+    m_effects.addReading(static_cast<float>(second), shown);
+    const std::string readingText = absorbanceText(shown);
     switch (step()) {
     case DistilledWaterStep:
         promptText = "Distilled water testing...";
         objectText = "distilled water";
-        absText = kAbsText;
+        absText = readingText;
         break;
     case SampleStep:
         promptText = "Sample " + formatInteger(sampleNumber) + " testing...";
         objectText = "Sample " + formatInteger(sampleNumber);
-        absText = kAbsText;
+        absText = readingText;
         break;
     case CalibrationStep: {
         const std::string liquid =
             formatOneDecimal(standardConcentration(test, standardIndex)) + test.unit + " liquid";
         promptText = liquid + " testing...";
         objectText = liquid;
-        absText = kAbsText;
+        absText = readingText;
         break;
     }
     case QcStep:
         promptText = "QC Material " + formatInteger(qcIndex) + " testing...";
         objectText = "QC Material " + formatInteger(qcIndex);
-        absText = kAbsText;
+        absText = readingText;
         break;
     default:
         break;
@@ -277,6 +344,8 @@ void TestRun::onTick(int second) {
 
 void TestRun::onDone() {
     const TestDefinition& test = m_state.currentTest;
+    const MeasuredValues measured = measuredValues(test, m_readings);
+    std::optional<float> concentration; // of a sample or QC material
     if (test.secondaryWavelength != "None") {
         promptText = "Secondary Wavelength Test";
         m_effects.showNowAndPause(kSecondaryWavelengthPauseMs);
@@ -284,19 +353,27 @@ void TestRun::onDone() {
 
     switch (step()) {
     case SampleStep: {
-        const int measured = sampleNumber;
+        const PhotometricResult result = resultOf(blankCorrected(test, measured, m_blanks));
+        m_lastResult = result;
+        concentration = result.concentration;
+        const int measuredNumber = sampleNumber;
         sampleNumber = nextNumber(sampleNumber);
         askNextSample();
-        showRate();
+        showResultAbsorbance({result.absorbance, result.rate, 0});
         m_effects.showNowAndPause(0);
-        storeSampleResult(measured);
+        storeSampleResult(measuredNumber, result);
         break;
     }
     case ReagentBlankStep:
     case SampleBlankStep:
+        if (m_aspiration.kind == AspiratedKind::ReagentBlank) {
+            m_blanks.reagentBlank = measured;
+        } else if (m_aspiration.kind == AspiratedKind::SampleBlank) {
+            m_blanks.sampleBlank = measured;
+        }
         askNextSample();
         setStep(SampleStep);
-        showRate();
+        showResultAbsorbance(measured);
         break;
     case DistilledWaterStep:
         switch (test.blankMethod) {
@@ -315,24 +392,31 @@ void TestRun::onDone() {
         default:
             break;
         }
-        absText = kAbsText;
+        absText = absorbanceText(measured.absorbance);
         break;
-    case CalibrationStep:
-        calibrationDone();
-        break;
-    case QcStep:
-        qcDone();
+    case CalibrationStep: {
+        const MeasuredValues corrected = blankCorrected(test, measured, m_blanks);
+        addStandardSignal(corrected.signal);
+        calibrationDone(corrected);
         break;
     }
+    case QcStep: {
+        const PhotometricResult result = resultOf(blankCorrected(test, measured, m_blanks));
+        m_lastResult = result;
+        concentration = result.concentration;
+        qcDone({result.absorbance, result.rate, 0});
+        break;
+    }
+    }
 
-    concText = "Conc: 0.000";
+    concText = concentrationText(concentration.value_or(0.0f));
     if (step() != QcStep && step() != CalibrationStep) {
         restoreIdleButtons();
     }
     m_model.aspirateVisible = true;
 }
 
-void TestRun::storeSampleResult(int measuredNumber) {
+void TestRun::storeSampleResult(int measuredNumber, const PhotometricResult& measured) {
     const TestDefinition& test = m_state.currentTest;
     SampleTable& samples = m_state.samples;
     const std::string sn = formatInteger(measuredNumber);
@@ -351,17 +435,17 @@ void TestRun::storeSampleResult(int measuredNumber) {
     }
     TestResult result;
     result.testName = test.name;
-    result.concentration = 0;
-    result.absorbance = 0;
+    result.concentration = measured.concentration;
+    result.absorbance = measured.absorbance;
     result.refUpper = test.refUpper;
     result.refLower = test.refLower;
-    result.flag = FlagLow;
+    result.flag = measured.flag;
     if (samples.storeResult(sn, result) == StoreResultOutcome::NoFreeEntry) {
         m_effects.message("Max 25 tests in one sample.");
     }
 }
 
-void TestRun::calibrationDone() {
+void TestRun::calibrationDone(const MeasuredValues& corrected) {
     const TestDefinition& test = m_state.currentTest;
     auto askStandard = [&] {
         promptText = "Please aspirate " + formatOneDecimal(standardConcentration(test, standardIndex)) +
@@ -370,20 +454,23 @@ void TestRun::calibrationDone() {
     if (repeatIndex < test.repeatTimes) {
         ++repeatIndex;
         askStandard();
-        showRate();
+        showResultAbsorbance(corrected);
     } else if (standardIndex < usedStandardCount(test)) {
         ++standardIndex;
         repeatIndex = 1;
         askStandard();
-        showRate();
+        showResultAbsorbance(corrected);
     } else {
+        if (test.testMethod == EndPoint) {
+            absText = absorbanceText(corrected.absorbance);
+        }
         m_effects.showCalibrationResult();
         askNextSample();
         setStep(SampleStep);
     }
 }
 
-void TestRun::qcDone() {
+void TestRun::qcDone(const MeasuredValues& result) {
     const TestDefinition& test = m_state.currentTest;
     int next = 0;
     if (qcIndex == 1) {
@@ -400,5 +487,5 @@ void TestRun::qcDone() {
         askNextSample();
         setStep(SampleStep);
     }
-    showRate();
+    showResultAbsorbance(result);
 }

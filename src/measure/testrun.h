@@ -1,10 +1,17 @@
 #pragma once
 #include "core/appstate.h"
 #include "core/windowhandle.h"
+#include "domain/measure/photometer.h"
+#include "domain/measure/photometricresult.h"
 #include "measure/testsession.h"
 
 #include <cstdint>
+#include <functional>
+#include <optional>
+#include <span>
 #include <string>
+#include <utility>
+#include <vector>
 
 // Everything the test screen shows apart from the four text members of TestRun. Hidden
 // controls keep whatever text they last had.
@@ -49,21 +56,38 @@ public:
     virtual void message(const std::string& text) = 0;
     // The modal calibration result dialog for the current test.
     virtual void showCalibrationResult() = 0;
-    // Reaction curve: reset to a time axis of `seconds`; add one reading.
+    // Reaction curve: reset to a time axis of `seconds`; add one reading (its second and the
+    // absorbance it shows).
     virtual void resetCurve(int seconds) = 0;
-    virtual void addReading(float seconds) = 0;
+    virtual void addReading(float seconds, float absorbance) = 0;
     // Start one measurement worker of that length (after beginMeasurement).
     virtual void startMeasurement(int seconds) = 0;
     // Current local time, seconds since 1 January 1970.
     virtual std::int64_t now() = 0;
 };
 
+// How the run turns its readings into results: the rules, and where it finds the last saved
+// calibration of a test (unset, or null for a test: the test has none).
+struct RunResultRules {
+    ResultRules rules = ResultRules::Demonstration;
+    std::function<const CalibrationRecord*(const std::string& testName)> lastCalibration;
+};
+
 // The test screen's logic: the test being run, what to aspirate next, the buttons, and the
 // handling of the measurement worker's messages. The screen reads the Sample SN box into
 // sampleNumber before every call and writes the members and model() back after it.
+//
+// Every reading comes from the photometer: at each second of a measurement the run asks it
+// for the reading of what was aspirated, shows it ("Abs: ...") and adds it to the reaction
+// curve. At the end the readings go through the results function (measuredValues,
+// blankCorrected with the blanks measured for the loaded test, photometricResult) to the
+// shown absorbance or rate and concentration and to the stored sample result.
 class TestRun {
 public:
-    TestRun(AppState& state, TestSession& session, RunEffects& effects);
+    // The photometer must outlive the run. The rules start as RunResultRules{} (Demonstration).
+    TestRun(AppState& state, TestSession& session, RunEffects& effects, Photometer& photometer);
+
+    void setResultRules(RunResultRules rules) { m_rules = std::move(rules); }
 
     // The screen's members, exchanged with its controls.
     int sampleNumber = 1;      // Sample SN box; the number of the next sample
@@ -122,23 +146,51 @@ public:
     // started by aspirate() is running (it was stopped or has finished) are ignored.
     void onMeasurement(int code, int second);
 
+    // What the last aspirate() measures or measured: the kind (by the step: distilled water,
+    // reagent blank, sample blank of sample sampleNumber, sample sampleNumber, standard
+    // standardIndex, QC material qcIndex; after Stop the sample the prompt asked for), its
+    // number and the program time (RunEffects::now) at which it started.
+    const Aspiration& aspiration() const { return m_aspiration; }
+    // The readings of that measurement so far, in the order of its seconds.
+    std::span<const PhotometerReading> readings() const { return m_readings; }
+    // The blanks measured since the test was loaded (the last of each kind).
+    const MeasuredBlanks& blanks() const { return m_blanks; }
+    // The result of the last finished sample or QC measurement; none before one, and none
+    // again once the test is loaded anew.
+    const std::optional<PhotometricResult>& lastResult() const { return m_lastResult; }
+    // Calibration: the mean blank-corrected signal (what the factor multiplies) of each
+    // standard measured so far in the current calibration run, standard 1 first.
+    std::span<const float> standardSignals() const { return m_standardSignals; }
+
 private:
     void setStep(RunStep step);
     void loadTestAndAskDistilledWater();
     void setMeasuringButtons();
     void restoreIdleButtons();
-    void showRate();
+    void showRate(float rate);
+    void showResultAbsorbance(const MeasuredValues& values);
+    MeasuredValues correctedMeasurement() const;
+    PhotometricResult resultOf(const MeasuredValues& corrected) const;
+    void addStandardSignal(float signal);
     void askNextSample();
     void onTick(int second);
     void onDone();
-    void storeSampleResult(int measuredNumber);
-    void calibrationDone();
-    void qcDone();
+    void storeSampleResult(int measuredNumber, const PhotometricResult& result);
+    void calibrationDone(const MeasuredValues& corrected);
+    void qcDone(const MeasuredValues& result);
 
     AppState& m_state;
     TestSession& m_session;
     RunEffects& m_effects;
+    Photometer& m_photometer;
+    RunResultRules m_rules;
     RunScreenModel m_model;
-    bool m_measuring = false;        // a measurement started by aspirate() is running
-    bool m_waitingAfterStop = false; // Stop was pressed; the run waits for a sample
+    Aspiration m_aspiration;
+    std::vector<PhotometerReading> m_readings;
+    MeasuredBlanks m_blanks;
+    std::optional<PhotometricResult> m_lastResult;
+    std::vector<float> m_standardSignals;
+    std::vector<int> m_standardRepeats; // readings averaged into each standard's signal
+    bool m_measuring = false;           // a measurement started by aspirate() is running
+    bool m_waitingAfterStop = false;    // Stop was pressed; the run waits for a sample
 };

@@ -13,7 +13,8 @@
 #include "records/samplerecordsdlg.h"
 
 TestRunDlg::TestRunDlg(AnalyzerApp& app)
-    : Dialog(kTestRunTemplate, app.ui()), m_app(app), m_run(app.state(), app.session(), *this),
+    : Dialog(kTestRunTemplate, app.ui()), m_app(app),
+      m_run(app.state(), app.session(), *this, app.photometer()),
       m_header(*this, ScreenHeader::ReturnButton::Enabled, ScreenHeader::LogoClick::About),
       m_curve(*app.reactionChart()) {
     using namespace testrun;
@@ -191,8 +192,8 @@ void TestRunDlg::resetCurve(int seconds) {
     m_curve.Reset(seconds);
 }
 
-void TestRunDlg::addReading(float seconds) {
-    m_curve.AddReading(seconds);
+void TestRunDlg::addReading(float seconds, float absorbance) {
+    m_curve.AddReading(seconds, absorbance);
 }
 
 void TestRunDlg::startMeasurement(int seconds) {

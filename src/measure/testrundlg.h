@@ -30,7 +30,7 @@ private:
     void message(const std::string& text) override;
     void showCalibrationResult() override;
     void resetCurve(int seconds) override;
-    void addReading(float seconds) override;
+    void addReading(float seconds, float absorbance) override;
     void startMeasurement(int seconds) override;
     std::int64_t now() override;
 

@@ -59,6 +59,10 @@ float withoutNegativeZero(float value) {
 
 } // namespace
 
+float readingAbsorbance(const TestDefinition& test, const PhotometerReading& reading) {
+    return readingValue(reading, hasSecondaryWavelength(test));
+}
+
 MeasuredValues measuredValues(const TestDefinition& test, std::span<const PhotometerReading> readings) {
     MeasuredValues values;
     if (readings.empty()) {

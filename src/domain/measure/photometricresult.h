@@ -8,6 +8,10 @@
 #include <span>
 #include <string>
 
+// The absorbance one reading shows for the test: primary − secondary when the test has a
+// secondary wavelength and the reading carries one, otherwise the primary absorbance.
+float readingAbsorbance(const TestDefinition& test, const PhotometerReading& reading);
+
 // What one measurement gives by its test's method, from the readings the screen shows (one per
 // second from 0). Every reading counts as primary − secondary when the test has a secondary
 // wavelength and the reading carries one, otherwise as its primary absorbance.
