@@ -82,6 +82,7 @@ public:
         : m_run(run), m_window(window), m_stopAfterTick(stopAfterTick) {}
 
     std::vector<std::string> promptsAtTicks;
+    std::vector<std::string> absAtTicks;
     std::vector<RunScreenModel> modelsAtTicks;
     int ticks = 0;
     int dones = 0;
@@ -94,6 +95,7 @@ public:
         if (m.code == MEASUREMENT_TICK) {
             ++ticks;
             promptsAtTicks.push_back(m_run.promptText);
+            absAtTicks.push_back(m_run.absText);
             modelsAtTicks.push_back(m_run.model());
         } else if (m.code == MEASUREMENT_DONE) {
             ++dones;
