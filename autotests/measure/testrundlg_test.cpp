@@ -4,6 +4,7 @@
 #include "support/driver.h"
 
 #include "core/valuehelpers.h"
+#include "domain/measure/photometer.h"
 #include "measure/measurementmessage.h"
 #include "platform/dialog.h"
 
@@ -184,6 +185,48 @@ TEST(TestRunScreen, GluRunsDistilledWaterThenSampleOneAndStoresItsResult) {
         EXPECT_FLOAT_EQ(glu->refLower, 3.89f);
         EXPECT_FLOAT_EQ(glu->refUpper, 6.11f);
         EXPECT_EQ(sampleWithSn(app, "2"), nullptr);
+    });
+}
+
+// A sample that reads 0.1 A more every second (distilled water reads 0).
+class RisingSamplePhotometer : public Photometer {
+public:
+    PhotometerReading read(const TestDefinition&, const Aspiration& aspiration, int second) override {
+        const bool sample = aspiration.kind == AspiratedKind::Sample;
+        return {sample ? 0.1f * static_cast<float>(second) : 0.0f, std::nullopt};
+    }
+};
+
+TEST(TestRunScreen, TheScreenShowsAndStoresWhatItsPhotometerReads) {
+    runWithDriver(virtualOptions(), [](AnalyzerApp& app, AutomationClient& c) {
+        app.setPhotometer(std::make_unique<RisingSamplePhotometer>());
+        openOn(c, kGluRow);
+        measure(c, kDistilledWaterMs);
+        measure(c, 3000);
+        EXPECT_EQ(text(topWindow(c), kAbs), "Abs: 0.300"); // the reading at second 3
+        wait(c, 3000);
+        const QJsonObject done = topWindow(c);
+        EXPECT_EQ(text(done, kAbs), "Abs: 0.500");
+        EXPECT_EQ(text(done, kConc), "Conc: 109.762"); // 0.5 A x 219.525 in float, 109.76249...
+
+        // The axis follows the readings beyond 0.3 A: centred on 0 ... 0.5 A, 0.375 A each way.
+        const QJsonObject curve = chart(c);
+        EXPECT_THAT(points(curve),
+                    ElementsAre(std::pair{0.0, 0.0}, std::pair{1.0, 0.1f}, std::pair{2.0, 0.2f},
+                                std::pair{3.0, static_cast<double>(0.3f)}, std::pair{4.0, 0.4f},
+                                std::pair{5.0, 0.5f}));
+        std::vector<std::string> texts;
+        for (const QJsonValue t : curve.value("texts").toArray())
+            texts.push_back(t.toObject().value("text").toString().toStdString());
+        EXPECT_THAT(texts, ::testing::IsSupersetOf({"-0.125A", "0.250A", "0.625A"}));
+
+        const SampleRecord* record = sampleWithSn(app, "1");
+        ASSERT_NE(record, nullptr);
+        const TestResult* glu = resultNamed(*record, "GLU");
+        ASSERT_NE(glu, nullptr);
+        EXPECT_FLOAT_EQ(glu->absorbance, 0.5f);
+        EXPECT_FLOAT_EQ(glu->concentration, 0.5f * 219.525f);
+        EXPECT_EQ(glu->flag, FlagLow); // the demonstration rules flag every result low
     });
 }
 

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <utility>
 
 class AutomationEngine;
 class KioskKeyboard;
@@ -42,6 +43,12 @@ public:
     TestSession& session() { return m_session; }
     MeasurementThreads& measurements() { return m_measurements; }
     Photometer& photometer() { return *m_photometer; }
+    // Replaces the photometer the test screen reads (the demonstration photometer until then);
+    // only while no test screen is open. A null photometer changes nothing.
+    void setPhotometer(std::unique_ptr<Photometer> photometer) {
+        if (photometer)
+            m_photometer = std::move(photometer);
+    }
     Clock& clock() { return m_clock; }
     ChartContext* reactionChart() const { return m_reactionChart.get(); }
     ChartContext* qcChart() const { return m_qcChart.get(); }
