@@ -2,8 +2,10 @@
 // The test program runs once at each scale kiosk mode uses (QT_SCALE_FACTOR 1, 1.6, 2.25): a
 // control whose hit area were sized in device pixels would lie over the controls beneath it.
 #include "dialogs/alltemplates.h"
+#include "platform/automationrequest.h"
 #include "platform/controls.h"
 #include "platform/dialog.h"
+#include "support/driver.h"
 #include "support/services.h"
 
 #include <QGuiApplication>
@@ -49,9 +51,27 @@ std::vector<QPoint> aimsOf(QWidget* widget) {
     return {widget->rect().center()};
 }
 
+// Every touch aimed at a visible control of dialog that lands elsewhere, one line each.
+std::vector<std::string> misses(Dialog& dialog) {
+    std::vector<std::string> found;
+    for (const auto& [c, widget] : dialog.controls()) {
+        if (!takesTouches(*c) || !widget->isVisible())
+            continue;
+        for (const QPoint aim : aimsOf(widget)) {
+            const QPoint at = widget->mapTo(&dialog, aim);
+            QWidget* hit = dialog.childAt(at);
+            if (hit != widget && !widget->isAncestorOf(hit))
+                found.push_back(dialog.dialogTemplate().className + std::string(": a touch at ") +
+                                std::to_string(at.x()) + "," + std::to_string(at.y()) + " aimed at control " +
+                                std::to_string(c->id) + " lands on " + describe(hit));
+        }
+    }
+    return found;
+}
+
 } // namespace
 
-TEST(TouchHit, EveryControlAnswersATouchOnItsOwnCentre) {
+TEST(TouchHit, EveryControlOfEveryTemplateAnswersATouchOnItsOwnCentre) {
     // The scale asked for is the scale the screens are shown at.
     const double scale = qEnvironmentVariableIsSet("QT_SCALE_FACTOR")
                              ? qEnvironmentVariable("QT_SCALE_FACTOR").toDouble()
@@ -67,19 +87,60 @@ TEST(TouchHit, EveryControlAnswersATouchOnItsOwnCentre) {
                 tabs->insertTab(1, "Second");
             }
         dialog.QDialog::show();
-        for (const auto& [c, widget] : dialog.controls()) {
-            if (!takesTouches(*c) || !widget->isVisible())
-                continue;
-            for (const QPoint aim : aimsOf(widget)) {
-                const QPoint at = widget->mapTo(&dialog, aim);
-                QWidget* hit = dialog.childAt(at);
-                EXPECT_TRUE(hit == widget || widget->isAncestorOf(hit))
-                    << t->className << ": a touch at " << at.x() << "," << at.y() << " aimed at control "
-                    << c->id << " lands on " << describe(hit) << " at scale " << qApp->devicePixelRatio();
-            }
-        }
+        for (const std::string& miss : misses(dialog))
+            ADD_FAILURE() << miss << " at scale " << scale;
         dialog.QDialog::hide();
     }
+}
+
+TEST(TouchHit, EveryControlOfTheOpenScreensAnswersATouchOnItsOwnCentre) {
+    // The screens as the program opens them, with what they show and hide and lay out
+    // themselves; "touch_check" answers the misses on the top screen.
+    std::vector<std::string> found;
+    std::vector<std::string> checked;
+    auto prepare = [&](AnalyzerApp& app) {
+        app.automation()->addRequest("touch_check", [&](AutomationRequest& r) {
+            Dialog& dialog = r.topDialog();
+            checked.push_back(dialog.dialogTemplate().className);
+            for (std::string& miss : misses(dialog))
+                found.push_back(std::move(miss));
+            r.answer();
+        });
+    };
+    runWithDriver(
+        drive::virtualOptions(),
+        [&](AnalyzerApp&, AutomationClient& c) {
+            using namespace drive;
+            auto check = [&] { send(c, R"({"op":"touch_check"})"); };
+            finishStartup(c);
+            check();        // main menu
+            click(c, 1083); // Select Test
+            check();
+            send(c, R"({"op":"select","id":1262,"index":1})"); // its templates
+            check();
+            send(c, R"({"op":"select","id":1262,"index":0})");
+            selectRows(c, 1217, "0");
+            click(c, 1); // the test screen
+            check();
+            send(c, R"({"op":"close"})");
+            click(c, 1081); // Sample Records
+            check();
+            click(c, 1179); // its query
+            check();
+            send(c, R"({"op":"close"})");
+            send(c, R"({"op":"close"})");
+            for (const int screen : {1210, 1211, 1209}) { // calibration, QC records, system setting
+                click(c, 1082);
+                check(); // the records-and-settings menu
+                click(c, screen);
+                check();
+                send(c, R"({"op":"close"})");
+            }
+        },
+        prepare);
+    EXPECT_EQ(checked.size(), 12u);
+    for (const std::string& miss : found)
+        ADD_FAILURE() << miss << " at scale " << qApp->devicePixelRatio();
 }
 
 TEST(TouchHit, PicturesTakeTheSizeTheyDraw) {
