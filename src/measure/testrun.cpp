@@ -264,11 +264,6 @@ void TestRun::showResultAbsorbance(const MeasuredValues& values) {
     }
 }
 
-MeasuredValues TestRun::correctedMeasurement() const {
-    const TestDefinition& test = m_state.currentTest;
-    return blankCorrected(test, measuredValues(test, m_readings), m_blanks);
-}
-
 PhotometricResult TestRun::resultOf(const MeasuredValues& corrected) const {
     const TestDefinition& test = m_state.currentTest;
     const CalibrationRecord* calibration =

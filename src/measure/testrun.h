@@ -87,6 +87,7 @@ public:
     // The photometer must outlive the run. The rules start as RunResultRules{} (Demonstration).
     TestRun(AppState& state, TestSession& session, RunEffects& effects, Photometer& photometer);
 
+    // How the measurements that finish from now on are turned into results.
     void setResultRules(RunResultRules rules) { m_rules = std::move(rules); }
 
     // The screen's members, exchanged with its controls.
@@ -159,7 +160,7 @@ public:
     // again once the test is loaded anew.
     const std::optional<PhotometricResult>& lastResult() const { return m_lastResult; }
     // Calibration: the mean blank-corrected signal (what the factor multiplies) of each
-    // standard measured so far in the current calibration run, standard 1 first.
+    // standard measured so far in the last calibration run started, standard 1 first.
     std::span<const float> standardSignals() const { return m_standardSignals; }
 
 private:
@@ -169,7 +170,6 @@ private:
     void restoreIdleButtons();
     void showRate(float rate);
     void showResultAbsorbance(const MeasuredValues& values);
-    MeasuredValues correctedMeasurement() const;
     PhotometricResult resultOf(const MeasuredValues& corrected) const;
     void addStandardSignal(float signal);
     void askNextSample();
