@@ -18,6 +18,11 @@ Runs, from a build folder (it builds nothing):
                        screen through automation requests, then the process's CPU (the run
                        time of all its threads, /proc/PID/task/*/schedstat) over 10 s of real
                        time. All screens are measured at once, one process each.
+  a day's wait         `quorin --automation --virtual-time` (offscreen) led to each full
+                       screen the same way, then {"op":"wait","ms":86400000}: the program
+                       time that passes per second of real time (the median of 3 waits).
+  a long set_text      10 MiB of digits typed into Ref Upper of the test parameters (GLU):
+                       the real time to the answer.
 
 Standard library only. Usage: bench/all.py [--build DIR] [--runs N] [--repetitions N]
 """
@@ -39,6 +44,11 @@ RSS_GOAL = 1.3
 SCREEN_GOAL = 1.5
 REPORT_GOAL = 5.0
 IDLE_GOAL_PERCENT = 0.1
+WAIT_GOAL = 500_000  # program time over real time in a day's wait, at least
+DAY_MS = 86_400_000
+SET_TEXT_GOAL_S = 1.0
+SET_TEXT_BYTES = 10 * 1024 * 1024
+REF_UPPER = 1034
 
 # How each full screen is reached from the ready main menu (ids of res/ids/*.h).
 TEST, RECORD, SYSTEM = 1083, 1081, 1082
@@ -95,14 +105,16 @@ TIMING_FIGURES = [
 
 
 class Row:
-    def __init__(self, group, figure, ours, base, unit, ratio, goal, note=""):
+    def __init__(self, group, figure, ours, base, unit, ratio, goal, note="", at_least=False):
         self.group, self.figure, self.ours, self.base = group, figure, ours, base
         self.unit, self.ratio, self.goal, self.note = unit, ratio, goal, note
+        self.at_least = at_least  # the goal is a least value, not a most
 
     def verdict(self):
         if self.goal is None:
             return ""
-        return "pass" if self.ratio <= self.goal else "MISS"
+        met = self.ratio >= self.goal if self.at_least else self.ratio <= self.goal
+        return "pass" if met else "MISS"
 
 
 def run_benchmark(binary, repetitions, extra=()):
@@ -179,13 +191,18 @@ def timing_rows(build):
 
 
 class Idle:
-    """One `quorin --automation` in host time, led to one screen."""
+    """One `quorin --automation` in host time (or virtual time, offscreen), led to one screen."""
 
-    def __init__(self, build, display, screen):
+    def __init__(self, build, display, screen, virtual=False):
         self.name, self.dialog, self.steps = screen
-        env = dict(os.environ, QT_QPA_PLATFORM="xcb", DISPLAY=display)
-        self.proc = subprocess.Popen([str(build / "quorin"), "--automation"], stdin=subprocess.PIPE,
-                                     stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, env=env)
+        if virtual:
+            env = dict(os.environ, QT_QPA_PLATFORM="offscreen")
+            argv = [str(build / "quorin"), "--automation", "--virtual-time=2026-01-05T09:00:00"]
+        else:
+            env = dict(os.environ, QT_QPA_PLATFORM="xcb", DISPLAY=display)
+            argv = [str(build / "quorin"), "--automation"]
+        self.proc = subprocess.Popen(argv, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                     stderr=subprocess.DEVNULL, env=env)
 
     def request(self, req):
         self.proc.stdin.write((json.dumps(req) + "\n").encode())
@@ -236,6 +253,42 @@ def idle_rows(build, display, seconds):
     return rows
 
 
+def timed(program, req):
+    """Real seconds from sending req to its answer."""
+    start = time.perf_counter()
+    program.request(req)
+    return time.perf_counter() - start
+
+
+def wait_rows(build):
+    rows = []
+    for screen in IDLE_SCREENS:
+        p = Idle(build, None, screen, virtual=True)
+        try:
+            p.settle()
+            seconds = sorted(timed(p, {"op": "wait", "ms": DAY_MS}) for _ in range(3))[1]
+            p.request({"op": "state"})
+        finally:
+            p.end()
+        speed = DAY_MS / 1000 / seconds
+        rows.append(Row("a day's wait (virtual time)", p.name, seconds * 1000, None, "ms real",
+                        speed, WAIT_GOAL, f"{speed:,.0f} x real time", at_least=True))
+    return rows
+
+
+def set_text_rows(build):
+    screen = next(s for s in IDLE_SCREENS if s[1] == "TestParamDlg")
+    p = Idle(build, None, screen, virtual=True)
+    try:
+        p.settle()
+        seconds = timed(p, {"op": "set_text", "id": REF_UPPER, "text": "7" * SET_TEXT_BYTES})
+        typed = next(c for c in p.request({"op": "state"})["windows"][-1]["controls"] if c["id"] == REF_UPPER)
+    finally:
+        p.end()
+    return [Row("automation", f"set_text of 10 MiB into Ref Upper ({len(typed['text'])} taken)", seconds,
+                None, "s", seconds, SET_TEXT_GOAL_S, "real time to the answer")]
+
+
 def fmt(value):
     if value is None:
         return ""
@@ -247,10 +300,14 @@ def print_table(rows, markdown):
     lines = []
     for r in rows:
         idle = r.base is None
+        if r.goal is None:
+            goal = ""
+        elif r.at_least:
+            goal = f">= {r.goal:,.0f}x"
+        else:
+            goal = f"<= {r.goal:g} {'%' if r.unit.startswith('%') else r.unit}" if idle else f"<= {r.goal:g}x"
         lines.append([f"{r.group}: {r.figure}", fmt(r.ours), fmt(r.base), r.unit,
-                      "" if idle else f"{r.ratio:.2f}",
-                      "" if r.goal is None else (f"<= {r.goal:g} %" if idle else f"<= {r.goal:g}x"),
-                      r.verdict(), r.note])
+                      "" if idle else f"{r.ratio:.2f}", goal, r.verdict(), r.note])
     if markdown:
         print("| " + " | ".join(head) + " |")
         print("| --- | ---: | ---: | --- | ---: | --- | --- | --- |")
@@ -289,6 +346,8 @@ def main():
     rows += chart_rows(args.build, args.repetitions)
     rows += timing_rows(args.build)
     rows += idle
+    rows += wait_rows(args.build)
+    rows += set_text_rows(args.build)
     print_table(rows, args.markdown)
     return 0 if all(r.verdict() != "MISS" for r in rows) else 1
 

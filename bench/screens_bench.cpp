@@ -12,6 +12,7 @@
 // and the header clock from running meanwhile.
 #include "app/analyzerapp.h"
 #include "app/appstyle.h"
+#include "charts/chartcontext.h"
 #include "core/testdefinition.h"
 #include "dialogs/calibparam.h"
 #include "dialogs/qcparam.h"
@@ -47,8 +48,10 @@
 #include <QDateTimeEdit>
 #include <QDialog>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPixmap>
 #include <QProgressBar>
 #include <QPushButton>
@@ -103,13 +106,14 @@ struct ScreenCase {
     const char* name;
     const DialogTemplate& tpl;
     std::function<std::unique_ptr<Dialog>(AnalyzerApp&)> open;
+    int chart = 0; // the placeholder of a chart the screen draws as it opens, if any
 };
 
 // One line a screen.
 const ScreenCase kScreens[] = {
     {"SelectTest", kSelectTestTemplate, [](AnalyzerApp& a) { return std::make_unique<SelectTestDlg>(a); }},
     {"TestScreen", kTestRunTemplate,
-     [](AnalyzerApp& a) { return loadTest(a, "GLU"), std::make_unique<TestRunDlg>(a); }},
+     [](AnalyzerApp& a) { return loadTest(a, "GLU"), std::make_unique<TestRunDlg>(a); }, testrun::Chart},
     {"CalibRecords", kCalibRecordsTemplate,
      [](AnalyzerApp& a) { return std::make_unique<CalibRecordsDlg>(a); }},
     {"QcRecords", kQcRecordsTemplate, [](AnalyzerApp& a) { return std::make_unique<QcRecordsDlg>(a); }},
@@ -235,12 +239,40 @@ struct ListContent {
     std::vector<QStringList> rows;
     std::vector<int> checks; // per row: -1 none, else a Qt::CheckState
 };
+// A chart as a plain Qt program would show it: its background picture (grid and axes) drawn
+// from an image, its texts in their boxes and its lines drawn over it with QPainter, in the
+// chart's own coordinates.
+struct ChartContent {
+    QImage background;
+    std::vector<std::pair<QString, QRect>> texts;
+    std::vector<QLine> lines;
+};
 struct TwinContent {
     std::map<int, ListContent> lists;
     std::map<int, QStringList> tabs;
+    std::map<int, ChartContent> charts;
 };
 
-TwinContent readContent(const Dialog& screen, const DialogTemplate& t) {
+// The twin's chart: a widget that paints the chart's texts and lines with QPainter.
+class PlainChart : public QWidget {
+public:
+    PlainChart(const ChartContent& content, QWidget* parent) : QWidget(parent), m_content(content) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.drawImage(0, 0, m_content.background);
+        for (const QLine& line : m_content.lines)
+            painter.drawLine(line);
+        for (const auto& [text, box] : m_content.texts)
+            painter.drawText(box, Qt::AlignCenter, text);
+    }
+
+private:
+    const ChartContent& m_content;
+};
+
+TwinContent readContent(Dialog& screen, const DialogTemplate& t, int chartId) {
     TwinContent content;
     for (const ControlTemplate& c : t.controls) {
         if (c.kind == ControlKind::List)
@@ -264,6 +296,18 @@ TwinContent readContent(const Dialog& screen, const DialogTemplate& t) {
             if (const auto* tabs = qobject_cast<const QTabWidget*>(screen.control(c.id)))
                 for (int i = 0; i < tabs->count(); ++i)
                     content.tabs[c.id] << tabs->tabText(i);
+        if (const ChartContext* chart = c.id == chartId ? screen.chartAt(c.id) : nullptr) {
+            ChartContent& drawn = content.charts[c.id];
+            drawn.background = screen.grab(pixelRect(c).translated(screen.client()->pos()))
+                                   .toImage()
+                                   .convertToFormat(QImage::Format_RGB32);
+            for (const DrawnText& text : chart->lastDrawing().texts)
+                drawn.texts.emplace_back(
+                    QString::fromStdString(text.text),
+                    QRect(text.rect.left, text.rect.top, text.rect.width(), text.rect.height()));
+            for (const DrawnLine& l : chart->lastDrawing().lines)
+                drawn.lines.emplace_back(l.x1, l.y1, l.x2, l.y2);
+        }
     }
     return content;
 }
@@ -304,6 +348,13 @@ void buildTwin(QDialog& dialog, const DialogTemplate& t, const TwinContent& cont
     auto* client = new QWidget(&dialog);
     client->setGeometry(0, captionHeight, w, h);
     for (const ControlTemplate& c : t.controls) {
+        // A chart is drawn where the screen draws one, whatever the row says.
+        const auto chart = content.charts.find(c.id);
+        if (chart != content.charts.end()) {
+            auto* plain = new PlainChart(chart->second, client);
+            plain->setGeometry(pixelRect(c));
+            continue;
+        }
         QWidget* widget = plainControl(c, client);
         widget->setGeometry(pixelRect(c));
         widget->setVisible(!(c.style & Style::Hidden));
@@ -354,7 +405,8 @@ void openTwin(benchmark::State& state, const ScreenCase& s, AnalyzerApp& app) {
     {
         std::unique_ptr<Dialog> screen = s.open(app);
         QTimer::singleShot(0, screen.get(), [&screen, &content, &s] {
-            content = readContent(*screen, s.tpl);
+            screen->grab(); // a chart's picture is what its first paint drew
+            content = readContent(*screen, s.tpl, s.chart);
             screen->done(QDialog::Rejected);
         });
         screen->doModal();
