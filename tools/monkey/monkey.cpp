@@ -704,8 +704,9 @@ private:
                 continue;
             candidates.push_back(c);
         }
+        // A window with nothing to press (a prompt that ends on its own) mostly gets its time.
         if (candidates.empty())
-            return {{"op", "close"}};
+            return chance(500) ? waitEvent() : QJsonObject{{"op", "close"}};
         return eventFor(candidates[static_cast<std::size_t>(pick(static_cast<int>(candidates.size())))]);
     }
 
