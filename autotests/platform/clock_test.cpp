@@ -105,7 +105,7 @@ TEST(HostTimers, OnTheSecondTicksOnceAfterEachTurnOfTheSecondAndSeesTheNewSecond
     std::vector<std::int64_t> seconds;
     std::vector<int> lateness;
     std::int64_t started = 0;
-    // Started within one second, clear of a turn (a loaded machine may hold the test longer).
+    // Started clear of a turn, and again should a loaded machine hold the start across one.
     for (int attempt = 0; attempt < 10; ++attempt) {
         if (clock.msToNextSecond() < 300)
             QTest::qWait(clock.msToNextSecond() + 10);

@@ -35,7 +35,6 @@ class MeasurementThreadsAtExit : public ::testing::TestWithParam<TimeMode> {};
 TEST_P(MeasurementThreadsAtExit, EveryWorkerIsWokenAndJoinedWhenTheOwnerGoes) {
     probe::Services s(GetParam());
     TestSession first, second;
-    std::chrono::steady_clock::duration teardown{};
     const std::int64_t programTime = s.clock.elapsedMs();
     std::optional<MeasurementThreads> threads(std::in_place, s.ui);
     threads->start(first, 1000, beginMeasurement(first));
@@ -44,7 +43,7 @@ TEST_P(MeasurementThreadsAtExit, EveryWorkerIsWokenAndJoinedWhenTheOwnerGoes) {
     EXPECT_EQ(s.clock.workerCount(), 2);
     const auto start = std::chrono::steady_clock::now();
     threads.reset(); // the owner goes
-    teardown = std::chrono::steady_clock::now() - start;
+    const auto teardown = std::chrono::steady_clock::now() - start;
     EXPECT_EQ(s.clock.workerCount(), 0) << "every worker has ended when its owner is gone";
     if (GetParam() == TimeMode::Virtual) {
         // A virtual sleeper ends only when the clock reaches its deadline or it is woken.
