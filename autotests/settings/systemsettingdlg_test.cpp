@@ -554,3 +554,44 @@ TEST(SystemSettingScreen, OpensBothMaintenancePanels) {
         EXPECT_EQ(dialogId(topWindow(c)), kSystemSetting);
     });
 }
+
+TEST(SystemSettingScreen, ButtonsTheUserLevelHidesRefuseAClick) {
+    for (int level : {1, 4}) {
+        SystemSettings settings;
+        settings.userLevel = level;
+        run(settings, [level](SystemSettingDlg&, AutomationClient& c) {
+            for (int id : {kFactorySetting, kCommTest, kIpSetting, kScreenCalibration}) {
+                const QJsonObject answer = click(c, id);
+                EXPECT_EQ(ok(answer), level == 4) << "level " << level << " id " << id;
+                if (level != 4) {
+                    EXPECT_TRUE(answer.value("error").toString().contains("hidden")) << id;
+                }
+            }
+        });
+    }
+}
+
+TEST(SystemSettingScreen, TheSystemTimeTakesOnlyDatesTheProgramKeeps) {
+    probe::Services s;
+    SystemSettings settings;
+    run(s, settings, [](SystemSettingDlg&, AutomationClient& c) {
+        click(c, kTimeEdit);
+        for (const char* outside :
+             {"0001-01-01T00:00:00", "1999-12-31T23:59:59", "2036-01-01T00:00:00", "9999-12-31T23:59:59"}) {
+            const QJsonObject answer = setDate(c, kPicker, outside);
+            EXPECT_FALSE(ok(answer)) << outside;
+            EXPECT_EQ(answer.value("error").toString(),
+                      "date-time picker 1131 takes 2000-01-01T00:00:00 to 2035-12-31T23:59:59");
+        }
+        EXPECT_TRUE(ok(setDate(c, kPicker, "2035-12-31T23:59:59")));
+        click(c, kTimeSave);
+        wait(c, 1000);
+        // The picker shows the clock past the dates it offers.
+        const QJsonObject all = state(c);
+        EXPECT_EQ(all.value("time").toString(), "2036-01-01T00:00:00");
+        EXPECT_EQ(text(top(all), kHeaderTime), "00:00:00");
+        EXPECT_EQ(control(top(all), kPicker).value("value").toString(), "2036-01-01T00:00:00");
+        click(c, kTimeEdit);
+        EXPECT_FALSE(ok(setDate(c, kPicker, "2036-01-01T00:00:01")));
+    });
+}

@@ -18,6 +18,19 @@ constexpr int kIndexColumn = 0;
 constexpr int kAbbreviationColumn = 1;
 constexpr int kNameColumn = 2;
 
+// The system time's picker shows the clock, which runs on to the last second the program
+// keeps; for editing it offers only dates that the program shows and keeps for years after.
+enum class PickerRange { Clock, Offered };
+
+void setPickerRange(DateTimePicker& picker, PickerRange range) {
+    if (range == PickerRange::Clock)
+        picker.setDateTimeRange(QDateTime::fromSecsSinceEpoch(0),
+                                QDateTime::fromSecsSinceEpoch(Clock::kLastSecond));
+    else
+        picker.setDateTimeRange(QDateTime(QDate(2000, 1, 1), QTime(0, 0, 0)),
+                                QDateTime(QDate(2035, 12, 31), QTime(23, 59, 59)));
+}
+
 // The general fields Edit enables at every level.
 constexpr int kEditedFields[] = {HospitalName, LampIdleTime, Printer,       Save,     Cancel,
                                  Flowcell,     Cuvette,      PositionCheck, AstmMode, Rs232};
@@ -107,9 +120,7 @@ void SystemSettingDlg::onInitDialog() {
     showServiceControls();
     updateData(Exchange::Write);
     fillValues();
-    // The clock can be set only to dates that the program shows and keeps for years after.
-    dateTimePicker(Picker)->setDateTimeRange(QDateTime(QDate(2000, 1, 1), QTime(0, 0, 0)),
-                                            QDateTime(QDate(2035, 12, 31), QTime(23, 59, 59)));
+    setPickerRange(*dateTimePicker(Picker), PickerRange::Clock);
     showCurrentTime();
     m_header.startClock();
 }
@@ -202,6 +213,7 @@ void SystemSettingDlg::clockTick() {
 void SystemSettingDlg::editTime() {
     // The operator's value stands while editing; afterwards the next tick shows the clock again.
     m_pickerSecond = -1;
+    setPickerRange(*dateTimePicker(Picker), PickerRange::Offered);
     for (int id : {Picker, TimeSave, TimeCancel})
         enable(id, true);
 }
@@ -224,6 +236,7 @@ void SystemSettingDlg::saveTime() {
 void SystemSettingDlg::endTimeEditing() {
     for (int id : {Picker, TimeSave, TimeCancel})
         enable(id, false);
+    setPickerRange(*dateTimePicker(Picker), PickerRange::Clock);
     setFocusTo(TimeEdit);
 }
 
