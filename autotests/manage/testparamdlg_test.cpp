@@ -523,3 +523,22 @@ TEST(TestParamScreen, ATypedUnitIsNotCompleted) {
         EXPECT_EQ(app.state().tests.slot(21).unit, "U");
     });
 }
+
+TEST(TestParamScreen, DecimalFieldsTakeTheLongestNumberTheyShow) {
+    // The largest float, written with one decimal and its sign, is 42 characters: typing
+    // stops there, and a value typed with an exponent shows again in full after a Save.
+    const std::string largest = "-340282346638528859811704183484516925440.0";
+    runWithDriver(virtualOptions(), [&largest](AnalyzerApp& app, AutomationClient& c) {
+        openSelectTest(c);
+        editRow(c, kGluRow);
+        setText(c, kRefUpper, largest + "123");
+        setText(c, kFactor, "-3.4028235e38");
+        EXPECT_EQ(text(topWindow(c), kRefUpper), largest);
+        click(c, kSave);
+        EXPECT_EQ(app.state().tests.slot(2).factor, -3.4028235e38f);
+        const QJsonObject w = editRow(c, kGluRow);
+        EXPECT_EQ(text(w, kFactor), largest);
+        EXPECT_EQ(text(w, kRefUpper), largest);
+        click(c, kCancel);
+    });
+}
