@@ -1,6 +1,6 @@
 // Cost of composing the test screen's reaction curve, against opening and painting an empty
 // full-screen dialog in the same run.
-#include "charts/chartcontext.h"
+#include "domain/charts/chartcontext.h"
 #include "platform/imagecanvas.h"
 
 #include <QApplication>

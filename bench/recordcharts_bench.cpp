@@ -1,9 +1,9 @@
 // Cost of composing and showing the QC chart (20 results) and the calibration curve (10
 // standards) at the size the records screens show them, against opening and painting an empty
 // full-screen dialog in the same run.
-#include "charts/calibrationchart.h"
-#include "charts/chartcontext.h"
-#include "charts/qcchart.h"
+#include "domain/charts/calibrationchart.h"
+#include "domain/charts/chartcontext.h"
+#include "domain/charts/qcchart.h"
 #include "platform/imagecanvas.h"
 
 #include <QApplication>

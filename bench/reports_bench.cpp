@@ -1,12 +1,12 @@
 // Cost of the largest report, the A4 QC report of 60 records with its chart, composed on its page
 // and shown as the print preview shows it, against an empty A4 page painted the same way in the
 // same run. The same report printed to a PDF file is measured too.
-#include "core/appstate.h"
+#include "domain/core/appstate.h"
 #include "platform/pagesurface.h"
 #include "platform/printer.h"
-#include "print/externalreport.h"
-#include "print/printjob.h"
-#include "records/qcrecord.h"
+#include "domain/print/externalreport.h"
+#include "domain/print/printjob.h"
+#include "domain/records/qcrecord.h"
 
 #include <QApplication>
 #include <QImage>

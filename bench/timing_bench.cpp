@@ -6,7 +6,7 @@
 //   sleep between readings, against waking and joining one bare thread.
 // Each figure is the time of one event (manual time), its ratio against its baseline from
 // the same run.
-#include "measure/testsession.h"
+#include "domain/measure/testsession.h"
 #include "platform/clock.h"
 #include "platform/measurementthread.h"
 #include "platform/timerservice.h"

@@ -1,6 +1,6 @@
 // Reading decimals: any text reads as a finite float, and what is read survives being written
 // with one decimal and read again.
-#include "core/valuehelpers.h"
+#include "domain/core/valuehelpers.h"
 
 #include <cmath>
 #include <cstdint>

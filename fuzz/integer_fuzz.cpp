@@ -1,5 +1,5 @@
 // Reading integers: any text reads as a 32-bit integer that is written and read back the same.
-#include "core/valuehelpers.h"
+#include "domain/core/valuehelpers.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "charts/chartcontext.h"
+#include "domain/charts/chartcontext.h"
 #include "platform/imagecanvas.h"
 
 #include <QFontInfo>

@@ -1,6 +1,6 @@
 // The measurement workers' threads: owned, joined when they have ended, and all joined when
 // their owner goes, whatever they were doing.
-#include "measure/testsession.h"
+#include "domain/measure/testsession.h"
 #include "platform/measurementthread.h"
 #include "support/probe.h"
 

@@ -1,14 +1,14 @@
 #pragma once
-#include "dialogs/calibparam.h"
-#include "dialogs/print.h"
-#include "dialogs/qcparam.h"
-#include "dialogs/records.h"
-#include "dialogs/selecttest.h"
-#include "dialogs/settings.h"
-#include "dialogs/startup.h"
-#include "dialogs/templateparam.h"
-#include "dialogs/testparam.h"
-#include "dialogs/testrun.h"
+#include "dialogs/manage/calibparam.h"
+#include "dialogs/print/print.h"
+#include "dialogs/manage/qcparam.h"
+#include "dialogs/records/records.h"
+#include "dialogs/manage/selecttest.h"
+#include "dialogs/settings/settings.h"
+#include "dialogs/app/startup.h"
+#include "dialogs/manage/templateparam.h"
+#include "dialogs/manage/testparam.h"
+#include "dialogs/measure/testrun.h"
 
 // Templates are data, laid out as tables.
 // clang-format off

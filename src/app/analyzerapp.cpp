@@ -1,16 +1,16 @@
 #include "app/analyzerapp.h"
 
-#include "charts/chartcontext.h"
-#include "core/mainmenudlg.h"
+#include "domain/charts/chartcontext.h"
+#include "app/mainmenudlg.h"
 #include "platform/automation.h"
 #include "platform/dialog.h"
 #include "platform/kioskkeyboard.h"
 #include "platform/messagebox.h"
 #include "platform/pagesurface.h"
 #include "platform/stdiofront.h"
-#include "print/printdocument.h"
-#include "print/printrequests.h"
-#include "print/reportactions.h"
+#include "domain/print/printdocument.h"
+#include "screens/print/printrequests.h"
+#include "screens/print/reportactions.h"
 
 #include <QGuiApplication>
 #include <QScreen>

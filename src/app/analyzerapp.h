@@ -1,7 +1,7 @@
 #pragma once
-#include "core/appstate.h"
+#include "domain/core/appstate.h"
 #include "domain/measure/photometer.h"
-#include "measure/testsession.h"
+#include "domain/measure/testsession.h"
 #include "platform/application.h"
 #include "platform/clock.h"
 #include "platform/measurementthread.h"

@@ -1,5 +1,5 @@
 // The chart request: what the chart on the top screen holds and drew last.
-#include "charts/chartcontext.h"
+#include "domain/charts/chartcontext.h"
 #include "platform/automation.h"
 #include "platform/automationstate.h"
 #include "platform/dialog.h"

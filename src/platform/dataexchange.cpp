@@ -1,6 +1,6 @@
 #include "platform/dataexchange.h"
 
-#include "core/valuehelpers.h"
+#include "domain/core/valuehelpers.h"
 #include "platform/controls.h"
 #include "platform/dialog.h"
 

@@ -1,6 +1,6 @@
 #include "platform/dialog.h"
 
-#include "core/valuehelpers.h"
+#include "domain/core/valuehelpers.h"
 #include "platform/clock.h"
 #include "platform/controls.h"
 #include "platform/kioskkeyboard.h"

@@ -1,5 +1,5 @@
 #pragma once
-#include "charts/rastercanvas.h"
+#include "domain/charts/rastercanvas.h"
 
 #include <QFont>
 #include <QImage>

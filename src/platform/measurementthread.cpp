@@ -1,6 +1,6 @@
 #include "platform/measurementthread.h"
 
-#include "measure/measurementworker.h"
+#include "domain/measure/measurementworker.h"
 #include "platform/clock.h"
 #include "platform/windowregistry.h"
 

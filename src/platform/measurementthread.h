@@ -1,5 +1,5 @@
 #pragma once
-#include "measure/testsession.h"
+#include "domain/measure/testsession.h"
 #include "platform/uicontext.h"
 
 #include <atomic>

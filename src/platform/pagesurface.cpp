@@ -1,6 +1,6 @@
 #include "platform/pagesurface.h"
 
-#include "core/valuehelpers.h"
+#include "domain/core/valuehelpers.h"
 #include "platform/imagecanvas.h"
 #include "platform/qtdrawing.h"
 

@@ -1,7 +1,7 @@
 #include "platform/printer.h"
 
 #include "platform/pagesurface.h"
-#include "print/printjob.h"
+#include "domain/print/printjob.h"
 
 #include <QPageLayout>
 #include <QPainter>

@@ -1,7 +1,7 @@
 #pragma once
 // Conversions between the drawing surfaces' own types and Qt's, shared by the surfaces over
 // Qt images, pages and painters.
-#include "charts/canvas.h"
+#include "domain/charts/canvas.h"
 
 #include <QColor>
 #include <QFontMetrics>

@@ -1,5 +1,5 @@
 #pragma once
-#include "core/windowhandle.h"
+#include "domain/core/windowhandle.h"
 
 #include <QObject>
 #include <atomic>

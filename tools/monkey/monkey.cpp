@@ -15,9 +15,9 @@
 // when stderr is not a terminal; 0 turns it off). Files the program writes (saved PDFs, the
 // PDF printer) go to a scratch folder that is removed at the end.
 #include "app/inprocessdriver.h"
-#include "core/appstate.h"
+#include "domain/core/appstate.h"
 #include "dialogs/alltemplates.h"
-#include "ids/core.h"
+#include "ids/app.h"
 #include "ids/measure.h"
 #include "platform/application.h"
 #include "platform/automation.h"

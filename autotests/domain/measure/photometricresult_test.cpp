@@ -1,9 +1,9 @@
 #include "domain/measure/photometricresult.h"
 
-#include "core/samplerecord.h"
-#include "core/testtable.h"
-#include "measure/runfixture.h"
-#include "measure/testsession.h"
+#include "domain/core/samplerecord.h"
+#include "domain/core/testtable.h"
+#include "runfixture.h"
+#include "domain/measure/testsession.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "domain/training/trainingphotometer.h"
 
-#include "core/testtable.h"
+#include "domain/core/testtable.h"
 #include "domain/measure/photometricresult.h"
-#include "measure/testsession.h"
+#include "domain/measure/testsession.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "domain/measure/photometricresult.h"
 
-#include "core/samplerecord.h"
-#include "core/valuehelpers.h"
+#include "domain/core/samplerecord.h"
+#include "domain/core/valuehelpers.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,8 +1,8 @@
 #pragma once
-#include "core/samplerecord.h"
-#include "core/testdefinition.h"
+#include "domain/core/samplerecord.h"
+#include "domain/core/testdefinition.h"
 #include "domain/measure/photometer.h"
-#include "records/calibrationrecord.h"
+#include "domain/records/calibrationrecord.h"
 
 #include <optional>
 #include <span>

@@ -1,5 +1,5 @@
 #pragma once
-#include "core/testdefinition.h"
+#include "domain/core/testdefinition.h"
 #include "domain/measure/photometer.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "domain/training/westgard.h"
 
-#include "core/valuehelpers.h"
+#include "domain/core/valuehelpers.h"
 
 #include <cmath>
 

@@ -1,0 +1,349 @@
+// The surfaces reports are drawn on: the one-bit page and the vector surface of paper.
+#include "domain/charts/paperchart.h"
+#include "platform/imagecanvas.h"
+#include "platform/pagesurface.h"
+#include "platform/qtdrawing.h"
+
+#include <QPaintEngine>
+#include <QPainter>
+#include <QTextItem>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <set>
+#include <string>
+
+namespace {
+
+// A paint device that only counts what is drawn on it, as a printer's engine receives it.
+class CountingEngine : public QPaintEngine {
+public:
+    CountingEngine() : QPaintEngine(QPaintEngine::AllFeatures) {}
+    bool begin(QPaintDevice*) override { return true; }
+    bool end() override { return true; }
+    void updateState(const QPaintEngineState& state) override {
+        if (state.state() & QPaintEngine::DirtyPen)
+            m_pen = state.pen();
+    }
+    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override { ++images; }
+    void drawImage(const QRectF&, const QImage&, const QRectF&, Qt::ImageConversionFlags) override {
+        ++images;
+    }
+    void drawTextItem(const QPointF&, const QTextItem& item) override { texts.insert(item.text()); }
+    void drawLines(const QLineF*, int count) override {
+        (m_pen.style() == Qt::SolidLine ? solidLines : dashedLines) += count;
+        (m_pen.style() == Qt::SolidLine ? solidWidths : dashedWidths).insert(m_pen.widthF());
+    }
+    void drawLines(const QLine* lines, int count) override { QPaintEngine::drawLines(lines, count); }
+    void drawRects(const QRectF*, int count) override { rects += count; }
+    void drawRects(const QRect* r, int count) override { QPaintEngine::drawRects(r, count); }
+    void drawPath(const QPainterPath&) override { ++paths; }
+    void drawPolygon(const QPointF*, int, PolygonDrawMode) override { ++paths; }
+    void drawPolygon(const QPoint* p, int n, PolygonDrawMode m) override {
+        QPaintEngine::drawPolygon(p, n, m);
+    }
+    Type type() const override { return QPaintEngine::User; }
+
+    std::set<QString> texts;
+    std::set<qreal> solidWidths; // of the pens lines were drawn with
+    std::set<qreal> dashedWidths;
+    int solidLines = 0;
+    int dashedLines = 0;
+    int rects = 0;
+    int paths = 0;
+    int images = 0;
+
+private:
+    QPen m_pen;
+};
+
+class CountingDevice : public QPaintDevice {
+public:
+    QPaintEngine* paintEngine() const override { return &engine; }
+    mutable CountingEngine engine;
+
+protected:
+    int metric(PaintDeviceMetric m) const override {
+        switch (m) {
+        case PdmWidth:
+            return 2480;
+        case PdmHeight:
+            return 3508;
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY:
+            return 300;
+        case PdmDepth:
+            return 32;
+        default:
+            return QPaintDevice::metric(m);
+        }
+    }
+};
+
+} // namespace
+
+TEST(MonoPage, HoldsOneBitAPixelInBlackAndWhite) {
+    MonoPage page(384, 540);
+    EXPECT_EQ(page.storedBytes(), 384 / 8 * 540);
+    page.fillRect(Rect{0, 0, 384, 540}, White);
+    page.selectFont(FontSpec{"Tahoma", 24, 400});
+    page.setTextBackground(TransparentTextBackground);
+    page.drawText("Test Report", Rect{0, 0, 200, 24}, TextLeft | TextTop);
+    // Colours are reduced to the nearer of black and white: the chart's grey grid is black, the
+    // preview's lighter grey white.
+    page.setPixel(300, 100, rgb(80, 80, 80));
+    page.setPixel(301, 100, rgb(144, 144, 144));
+    page.drawDottedLine(0, 200, 10, 200, rgb(0, 80, 0));
+    int black = 0;
+    for (int y = 0; y < 24; ++y)
+        for (int x = 0; x < 200; ++x) {
+            const Colour c = page.pixel(x, y);
+            ASSERT_TRUE(c == Black || c == White);
+            black += c == Black;
+        }
+    EXPECT_GT(black, 100) << "the text is drawn";
+    EXPECT_EQ(page.pixel(300, 100), Black);
+    EXPECT_EQ(page.pixel(301, 100), White);
+    std::string dots;
+    for (int x = 0; x < 11; ++x)
+        dots += page.pixel(x, 200) == Black ? '#' : '.';
+    EXPECT_EQ(dots, "###..###...");
+    EXPECT_EQ(page.pixel(0, 300), White);
+    EXPECT_EQ(page.pixel(-1, 0), InvalidColour);
+}
+
+// A text on the page sets exactly the pixels Qt's own drawing of it covers on a whole page of
+// colour, clipped the same way: the page draws each text over only the part it can reach.
+TEST(MonoPage, TextSetsThePixelsQtDrawsOnAWholePage) {
+    struct Case {
+        const char* name;
+        FontSpec font;
+        int pixelsPerInch;
+        std::string text;
+        Rect rect;
+        TextFormat format;
+        std::optional<Rect> canvasClip;
+        TextBackground background;
+        Colour ink = Black;
+    };
+    const FontSpec small{"Tahoma", 12, 400};
+    const FontSpec large{"Tahoma", 24, 700};
+    const Case cases[] = {
+        {"left, top",
+         small,
+         96,
+         "Test Report",
+         {10, 10, 200, 30},
+         TextLeft | TextTop,
+         {},
+         TransparentTextBackground},
+        {"centred on one line",
+         large,
+         96,
+         "CHOL 180.5 mg/dL",
+         {0, 40, 384, 80},
+         TextHCentre | TextVCentre,
+         {},
+         TransparentTextBackground},
+        {"wider than its box, clipped",
+         large,
+         96,
+         "2026-01-05 12:00:00 result",
+         {20, 90, 120, 110},
+         TextLeft | TextTop,
+         {},
+         TransparentTextBackground},
+        {"wider than its box, spilling",
+         large,
+         96,
+         "2026-01-05 12:00:00 result",
+         {20, 120, 120, 140},
+         TextHCentre | TextNoClip,
+         {},
+         TransparentTextBackground},
+        {"three lines",
+         small,
+         96,
+         "Name:\nSN:\nDate:",
+         {300, 10, 380, 40},
+         TextLeft | TextNoClip,
+         {},
+         TransparentTextBackground},
+        {"word-wrapped",
+         small,
+         96,
+         "The calibration is out of date and must be repeated",
+         {200, 60, 300, 200},
+         TextWordWrap,
+         {},
+         TransparentTextBackground},
+        {"off the page's edges",
+         large,
+         96,
+         "Edge",
+         {-20, -8, 40, 20},
+         TextNoClip,
+         {},
+         TransparentTextBackground},
+        {"cut by the page's edges",
+         large,
+         96,
+         "Edge",
+         {-20, -8, 60, 20},
+         TextLeft | TextTop,
+         {},
+         TransparentTextBackground},
+        {"in the canvas clip",
+         large,
+         96,
+         "Clipped by the chart",
+         {10, 150, 380, 190},
+         TextLeft | TextVCentre,
+         Rect{50, 160, 200, 175},
+         TransparentTextBackground},
+        {"on its own background",
+         small,
+         96,
+         "Opaque",
+         {10, 170, 120, 190},
+         TextLeft | TextTop,
+         {},
+         OpaqueTextBackground},
+        {"at printer resolution",
+         small,
+         300,
+         "mg/dL",
+         {5, 5, 380, 195},
+         TextHCentre | TextVCentre,
+         {},
+         TransparentTextBackground},
+        {"white on black, cut by the page's edge",
+         small,
+         96,
+         "Lot 42 expired",
+         {300, 30, 400, 50},
+         TextLeft | TextTop,
+         {},
+         TransparentTextBackground,
+         White},
+        {"empty", small, 96, "", {0, 0, 100, 20}, TextLeft, {}, TransparentTextBackground},
+        {"non-ASCII",
+         small,
+         96,
+         "\xc2\xb5mol/L \xc2\xb1 2 SD",
+         {10, 100, 200, 130},
+         TextLeft | TextTop,
+         {},
+         TransparentTextBackground},
+    };
+    // Each text is drawn twice, in the lower half of the page and then in the upper half, so that
+    // the second drawing comes from what the page kept of the first.
+    constexpr int Width = 384;
+    constexpr int Height = 200;
+    const auto shifted = [](Rect r, int dy) { return Rect{r.left, r.top + dy, r.right, r.bottom + dy}; };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MonoPage page(Width, 2 * Height, c.pixelsPerInch);
+        const Colour paper = c.ink == Black ? White : Black;
+        page.fillRect(Rect{0, 0, Width, 2 * Height}, paper);
+        page.setTextColour(c.ink);
+        page.selectFont(c.font);
+        page.setTextBackground(c.background);
+        page.setBackgroundColour(White);
+        QImage whole(Width, 2 * Height, QImage::Format_ARGB32_Premultiplied);
+        whole.setDotsPerMeterX(page.bits().dotsPerMeterX());
+        whole.setDotsPerMeterY(page.bits().dotsPerMeterY());
+        whole.fill(Qt::transparent);
+        QPainter painter(&whole);
+        painter.setRenderHint(QPainter::TextAntialiasing, false);
+        painter.setFont(qtFontFor(c.font, &whole));
+        painter.setPen(Qt::black);
+        for (const int dy : {Height, 0}) {
+            const Rect rect = shifted(c.rect, dy);
+            Rect clip{0, 0, Width, 2 * Height};
+            if (c.canvasClip) {
+                page.setClipRect(shifted(*c.canvasClip, dy));
+                clip = clip.intersected(shifted(*c.canvasClip, dy));
+            }
+            if (!(c.format & TextNoClip))
+                clip = clip.intersected(rect);
+            page.drawText(c.text, rect, c.format);
+            painter.setClipRect(qtdrawing::toQRect(clip));
+            painter.drawText(qtdrawing::toQRect(rect), qtdrawing::qtAlignment(c.format),
+                             QString::fromStdString(c.text));
+        }
+        painter.end();
+        int inked = 0, wrong = 0, outside = 0;
+        for (int y = 0; y < 2 * Height; ++y)
+            for (int x = 0; x < Width; ++x) {
+                const bool expected = qAlpha(whole.pixel(x, y)) >= 128;
+                inked += expected;
+                wrong += page.pixel(x, y) != (expected ? c.ink : paper);
+                outside += expected && !c.rect.contains(x, y) && !shifted(c.rect, Height).contains(x, y);
+            }
+        EXPECT_EQ(wrong, 0) << inked << " pixels inked by Qt";
+        EXPECT_EQ(inked == 0, c.text.empty());
+        if (!(c.format & TextNoClip)) {
+            EXPECT_EQ(outside, 0);
+        }
+        if (std::string(c.name).find("spilling") != std::string::npos) {
+            EXPECT_GT(outside, 0) << "a text that may spill out of its box does";
+        }
+    }
+}
+
+TEST(PaperCanvas, KeepsTextsLinesAndDashedGridAsVectors) {
+    CountingDevice device;
+    QPainter painter(&device);
+    PaperCanvas paper(painter);
+    ChartContext chart;
+    chart.kind = QcKind;
+    chart.SetPlotRect(Rect{300, 800, 2360, 1860});
+    chart.mean = 188.5f;
+    chart.sd = 5.5f;
+    chart.caption = "Result: under control";
+    chart.startDate = 1767603903;
+    for (int k = 0; k < 20; ++k)
+        chart.AddQcPoint(1767603903 + 90061 * k, 180.0f + static_cast<float>(k % 15));
+    chart.endDate = 1767603903 + 90061 * 19;
+    chart.drawMarkers = 0;
+    paper.selectFont(FontSpec{"System", -42, 400});
+    PrintQcChart(chart, paper, 11.81f, 11.81f);
+    painter.end();
+    const CountingEngine& e = device.engine;
+    EXPECT_TRUE(e.texts.count("AVG:188.5")) << "texts stay texts";
+    EXPECT_TRUE(e.texts.count("4SD"));
+    // Three weeks of grid and eight SD levels: one dashed line each.
+    EXPECT_EQ(e.dashedLines, 3 + 8);
+    EXPECT_EQ(e.solidLines, 2 + 19) << "two axes and the curve's segments";
+    EXPECT_EQ(e.rects, 0) << "no dot drawn as a rectangle";
+    EXPECT_EQ(e.images, 0);
+}
+
+// On a printer the pens keep the width they have on the page the preview shows: one page pixel
+// (1/96 inch) on a 300 pixels-per-inch device is 3.125 device pixels, for lines and dotted lines
+// alike; a PDF written at the page's own resolution keeps one-pixel pens.
+TEST(PaperCanvas, PensKeepTheirWidthOnThePreviewedPage) {
+    struct Case {
+        int pagePixelsPerInch;
+        int penWidth;
+        qreal deviceWidth;
+    };
+    const Case cases[] = {{96, 1, 3.125}, {120, 1, 2.5}, {96, 2, 6.25}, {300, 1, 1.0}, {600, 1, 1.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pagePixelsPerInch);
+        CountingDevice device;
+        QPainter painter(&device);
+        PaperCanvas paper(painter, c.pagePixelsPerInch);
+        paper.selectPen(Pen::solid(Black, c.penWidth));
+        paper.drawLine(100, 100, 1000, 100);
+        paper.drawDottedLine(100, 200, 1000, 200, rgb(80, 80, 80));
+        painter.end();
+        EXPECT_EQ(device.engine.solidWidths, (std::set<qreal>{c.deviceWidth}));
+        EXPECT_EQ(device.engine.dashedWidths,
+                  (std::set<qreal>{c.penWidth == 1 ? c.deviceWidth : c.deviceWidth / 2}));
+    }
+}

@@ -1,7 +1,0 @@
-#include "core/appstate.h"
-
-void AppState::fillDefaults() {
-    templateMode = 0;
-    tests.fillDefaults();
-    templates.fillDefaults();
-}

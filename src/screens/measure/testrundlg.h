@@ -1,0 +1,48 @@
+#pragma once
+#include "screens/measure/reactioncurveview.h"
+#include "domain/measure/testrun.h"
+#include "platform/dialog.h"
+#include "screens/widgets/screenheader.h"
+
+#include <memory>
+
+class AnalyzerApp;
+
+// The test screen: shows the loaded test, prompts what to aspirate next, starts and stops
+// the simulated measurements and shows their reaction curve. Its rules live in TestRun.
+class TestRunDlg : public Dialog, private RunEffects {
+    Q_OBJECT
+public:
+    explicit TestRunDlg(AnalyzerApp& app);
+    ~TestRunDlg() override;
+
+    const TestRun& run() const { return m_run; }
+    const ChartContext* chartAt(int id) const override;
+
+protected:
+    void onInitDialog() override;
+    void onDestroy() override;
+    void onPaint(QPainter& painter, const QRect& dirty) override;
+
+private:
+    // RunEffects
+    void showNowAndPause(int ms) override;
+    void message(const std::string& text) override;
+    void showCalibrationResult() override;
+    void resetCurve(int seconds) override;
+    void addReading(float seconds, float absorbance) override;
+    void startMeasurement(int seconds) override;
+    std::int64_t now() override;
+
+    // Reads the Sample SN box; a box that holds no number shows the prompt and fails.
+    bool readSampleNumber();
+    void writeScreen();
+    void testButton();
+    void paraButton();
+    void qcButton();
+
+    AnalyzerApp& m_app;
+    TestRun m_run;
+    ScreenHeader m_header;
+    ReactionCurveView m_curve;
+};

@@ -1,0 +1,90 @@
+#include "screens/print/reportactions.h"
+
+#include "app/analyzerapp.h"
+#include "platform/clock.h"
+#include "platform/messagebox.h"
+#include "platform/pagesurface.h"
+#include "platform/printer.h"
+#include "domain/print/printdocument.h"
+#include "screens/print/printpreviewdlg.h"
+
+std::unique_ptr<Canvas> ReportHost::createPageSurface(int width, int height) {
+    return std::make_unique<RecordedPage>(width, height, m_pixelsPerInch);
+}
+
+int ReportHost::runPreview(PageCanvas& page) {
+    PrintPreviewDlg preview(m_ui, page);
+    return preview.doModal() == IDOK ? 1 : 0;
+}
+
+std::unique_ptr<PrintJob> ReportHost::openDefaultPrinter() {
+    return m_ui.printer.openDefaultPrinter();
+}
+
+void ReportHost::showMessage(const std::string& text) {
+    showMessageBox(m_ui, text, MessageBoxDlg::Buttons::Ok);
+}
+
+std::int64_t ReportHost::now() const {
+    return m_ui.clock.nowSeconds();
+}
+
+namespace {
+
+bool internalPrinter(AnalyzerApp& app) {
+    return app.state().settings.printerKind == 0;
+}
+
+} // namespace
+
+void previewTestReport(AnalyzerApp& app, const SampleRecord& sample) {
+    if (internalPrinter(app)) {
+        app.printDocument()->printTestReport(app.state().settings.hospitalName, sample, 1);
+        return;
+    }
+    ExternalReport report(*app.reportHost(), app.state());
+    report.setPreview(1);
+    report.beginJob(0);
+    report.printTestReport(sample, sample.resultCount);
+}
+
+void previewTestParameterReport(AnalyzerApp& app, const TestDefinition& test) {
+    if (internalPrinter(app)) {
+        app.printDocument()->printTestParameterReport(test, 1);
+        return;
+    }
+    ExternalReport report(*app.reportHost(), app.state());
+    report.setPreview(1);
+    report.beginJob(4);
+    report.printTestParameterReport(test);
+    report.finishJob();
+}
+
+void previewCalibrationReport(AnalyzerApp& app, const CalibrationRecord& record) {
+    if (internalPrinter(app)) {
+        app.printDocument()->printCalibrationReport(record, 1);
+        return;
+    }
+    ExternalReport report(*app.reportHost(), app.state());
+    report.setPreview(1);
+    report.beginJob(3);
+    report.printCalibrationReport(record);
+    report.finishJob();
+}
+
+void runQcReport(AnalyzerApp& app, std::int64_t fromDate, std::int64_t toDate,
+                 std::span<const QcRecord> records, int recordCount, const TestDefinition& test, int material,
+                 float mean, float sd, const std::string& judgement, int previewFlag) {
+    const std::string& hospital = app.state().settings.hospitalName;
+    if (internalPrinter(app)) {
+        app.printDocument()->printQcReport(hospital, fromDate, toDate, records, recordCount, test, material,
+                                           mean, sd, judgement, previewFlag);
+        return;
+    }
+    ExternalReport report(*app.reportHost(), app.state());
+    report.setPreview(previewFlag);
+    report.beginJob(2);
+    report.printQcReport(hospital, fromDate, toDate, records, recordCount, test, material, mean, sd,
+                         judgement);
+    report.finishJob();
+}

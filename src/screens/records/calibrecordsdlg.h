@@ -1,0 +1,43 @@
+#pragma once
+#include "platform/dialog.h"
+#include "domain/records/calibrationrecord.h"
+#include "screens/widgets/screenheader.h"
+
+#include <cstdint>
+#include <string>
+
+class AnalyzerApp;
+
+// The calibration records screen: the built-in calibration of the chosen test with its
+// standards and the standard curve, and its report. The program's calibration chart shows
+// the curve.
+class CalibRecordsDlg : public Dialog {
+    Q_OBJECT
+public:
+    explicit CalibRecordsDlg(AnalyzerApp& app);
+    ~CalibRecordsDlg() override;
+
+    const ChartContext* chartAt(int id) const override;
+
+protected:
+    void onInitDialog() override;
+    void exchange(DataExchange& dx) override;
+    void onPaint(QPainter& painter, const QRect& dirty) override;
+
+private:
+    void testChosen();
+    void preview();
+    // The calibration report of the record, previewed.
+    void showCalibrationReport(const CalibrationRecord& record);
+    std::string selectedTestName() const;
+    void repaintChart();
+
+    AnalyzerApp& m_app;
+    ChartContext& m_chart;
+    ScreenHeader m_header;
+    int m_testIndex = -1;
+    int m_methodIndex = -1;
+    std::string m_factor;
+    int m_pointCount = 0;
+    std::int64_t m_date = 0;
+};

@@ -1,5 +1,0 @@
-#include "widgets/aboutdlg.h"
-
-#include "dialogs/startup.h"
-
-AboutDlg::AboutDlg(UiContext& ui) : Dialog(kAboutTemplate, ui) {}
