@@ -111,15 +111,15 @@ struct ScreenCase {
 
 // One line a screen.
 const ScreenCase kScreens[] = {
-    {"SelectTest", kSelectTestTemplate, [](AnalyzerApp& a) { return std::make_unique<SelectTestDlg>(a); }},
+    {"SelectTest", kSelectTestTemplate, [](AnalyzerApp& a) { return a.createScreen(Screen::SelectTest); }},
     {"TestScreen", kTestRunTemplate,
-     [](AnalyzerApp& a) { return loadTest(a, "GLU"), std::make_unique<TestRunDlg>(a); }, testrun::Chart},
+     [](AnalyzerApp& a) { return loadTest(a, "GLU"), a.createScreen(Screen::TestRun); }, testrun::Chart},
     {"CalibRecords", kCalibRecordsTemplate,
-     [](AnalyzerApp& a) { return std::make_unique<CalibRecordsDlg>(a); }},
-    {"QcRecords", kQcRecordsTemplate, [](AnalyzerApp& a) { return std::make_unique<QcRecordsDlg>(a); }},
-    {"RecordsMenu", kRecordsMenuTemplate, [](AnalyzerApp& a) { return std::make_unique<RecordsMenuDlg>(a); }},
+     [](AnalyzerApp& a) { return a.createScreen(Screen::CalibrationRecords); }},
+    {"QcRecords", kQcRecordsTemplate, [](AnalyzerApp& a) { return a.createScreen(Screen::QcRecords); }},
+    {"RecordsMenu", kRecordsMenuTemplate, [](AnalyzerApp& a) { return a.createScreen(Screen::RecordsMenu); }},
     {"TestParam", kTestParamTemplate,
-     [](AnalyzerApp& a) { return loadTest(a, "GLU"), std::make_unique<TestParamDlg>(a); }},
+     [](AnalyzerApp& a) { return loadTest(a, "GLU"), a.createScreen(Screen::TestParameters); }},
     {"SystemSetting", kSystemSettingTemplate,
      [](AnalyzerApp& a) { return std::make_unique<SystemSettingDlg>(a.ui(), a.state().settings); }},
     {"DataMaintenance", kDataMaintenanceTemplate,
@@ -128,7 +128,7 @@ const ScreenCase kScreens[] = {
      [](AnalyzerApp& a) { return std::make_unique<InstrumentMaintenanceDlg>(a.ui()); }},
     // Sample records and their dialogs.
     {"SampleRecords", kSampleRecordsTemplate,
-     [](AnalyzerApp& a) { return loadSamples(a), std::make_unique<SampleRecordsDlg>(a); }},
+     [](AnalyzerApp& a) { return loadSamples(a), a.createScreen(Screen::SampleRecords); }},
     {"AddSample", kAddSampleTemplate,
      [](AnalyzerApp& a) { return std::make_unique<AddSampleDlg>(a.ui(), a.state().settings); }},
     {"AddResult", kAddResultTemplate,

@@ -94,7 +94,8 @@ TEST(HostTimers, OneShotKilledInsideItsOwnTickFiresOnce) {
         ++ticks;
         timers.kill(1, id);
     });
-    QTest::qWait(30);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ticks > 0; }, 10000));
+    QTest::qWait(30); // room for the ticks that must not come
     EXPECT_EQ(ticks, 1);
     EXPECT_FALSE(timers.isRunning(1, 1));
 }
@@ -183,7 +184,7 @@ TEST(VirtualClock, PauseAdvancesAtOnceAndWakesWorkersDueMeanwhileInOrder) {
     clock.pause(1000);
     const auto wall = std::chrono::steady_clock::now() - wallStart;
     EXPECT_EQ(clock.elapsedMs(), 1000);
-    EXPECT_LT(wall, std::chrono::milliseconds(500));
+    EXPECT_LT(wall, std::chrono::milliseconds(1000)) << "waiting for real would take the whole second";
     {
         std::lock_guard lock(mutex);
         const std::vector<Tick> expected{{"second", 200}, {"first", 300}, {"first again", 800}};

@@ -10,7 +10,15 @@
 #include "platform/stdiofront.h"
 #include "domain/print/printdocument.h"
 #include "screens/print/printrequests.h"
-#include "screens/print/reportactions.h"
+#include "screens/manage/selecttestdlg.h"
+#include "screens/manage/templateparamdlg.h"
+#include "screens/manage/testparamdlg.h"
+#include "screens/measure/testrundlg.h"
+#include "screens/records/calibrecordsdlg.h"
+#include "screens/records/qcrecordsdlg.h"
+#include "screens/records/recordsmenudlg.h"
+#include "screens/records/samplerecordsdlg.h"
+#include "screens/settings/systemsettingdlg.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -65,6 +73,36 @@ void AnalyzerApp::fillDefaults() {
     m_calibrationChart = makeChart(CalibrationKind);
     m_reportHost = std::make_unique<ReportHost>(m_ui, screenPixelsPerInch());
     m_printDocument = std::make_unique<PrintDocument>(*m_reportHost);
+    m_reports = std::make_unique<ReportContext>(ReportContext{m_state, *m_printDocument, *m_reportHost});
+}
+
+std::unique_ptr<Dialog> AnalyzerApp::createScreen(Screen screen) {
+    switch (screen) {
+    case Screen::SelectTest:
+        return std::make_unique<SelectTestDlg>(m_ui, m_state, *this);
+    case Screen::TestRun:
+        return std::make_unique<TestRunDlg>(m_ui, m_state, m_session, m_measurements, *m_photometer,
+                                            *m_reactionChart, *this);
+    case Screen::TestParameters:
+        return std::make_unique<TestParamDlg>(m_ui, m_state, *m_reports);
+    case Screen::TemplateParameters:
+        return std::make_unique<TemplateParamDlg>(m_ui, m_state);
+    case Screen::SampleRecords:
+        return std::make_unique<SampleRecordsDlg>(m_ui, m_state, *m_reports);
+    case Screen::CalibrationRecords:
+        return std::make_unique<CalibRecordsDlg>(m_ui, m_state, *m_calibrationChart, *m_reports);
+    case Screen::QcRecords:
+        return std::make_unique<QcRecordsDlg>(m_ui, m_state, *m_qcChart, *m_reports);
+    case Screen::SystemSetting:
+        return std::make_unique<SystemSettingDlg>(m_ui, m_state.settings);
+    case Screen::RecordsMenu:
+        return std::make_unique<RecordsMenuDlg>(m_ui, *this);
+    }
+    return nullptr;
+}
+
+int AnalyzerApp::open(Screen screen) {
+    return createScreen(screen)->doModal();
 }
 
 bool AnalyzerApp::initInstance() {

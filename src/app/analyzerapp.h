@@ -10,6 +10,8 @@
 #include "platform/timerservice.h"
 #include "platform/uicontext.h"
 #include "platform/windowregistry.h"
+#include "screens/navigation/navigator.h"
+#include "screens/print/reportactions.h"
 
 #include <cstdint>
 #include <memory>
@@ -17,10 +19,10 @@
 #include <utility>
 
 class AutomationEngine;
+class Dialog;
 class KioskKeyboard;
 class ChartContext;
 class PrintDocument;
-class ReportHost;
 class StdioFront;
 
 struct AppOptions {
@@ -32,8 +34,9 @@ struct AppOptions {
 };
 
 // The program: its state, its services and the long-lived chart and print objects. It runs
-// the main menu modally; when that closes, the program ends.
-class AnalyzerApp : public Application {
+// the main menu modally; when that closes, the program ends. It builds every screen, giving
+// each what it shows and uses, and opens one for another as their navigator.
+class AnalyzerApp : public Application, public Navigator {
 public:
     explicit AnalyzerApp(const AppOptions& options);
     ~AnalyzerApp() override;
@@ -56,6 +59,10 @@ public:
     PrintDocument* printDocument() const { return m_printDocument.get(); }
     ReportHost* reportHost() const { return m_reportHost.get(); }
     AutomationEngine* automation() const { return m_automation.get(); }
+
+    // A new screen of the kind, given its state and services; not yet shown.
+    std::unique_ptr<Dialog> createScreen(Screen screen);
+    int open(Screen screen) override;
 
     // Ends the program as Power Off would, without its prompts.
     void quitWithoutPrompts();
@@ -83,6 +90,7 @@ private:
     std::unique_ptr<ChartContext> m_calibrationChart;
     std::unique_ptr<ReportHost> m_reportHost;
     std::unique_ptr<PrintDocument> m_printDocument;
+    std::unique_ptr<ReportContext> m_reports;
     std::unique_ptr<AutomationEngine> m_automation;
     std::unique_ptr<StdioFront> m_stdio;
     std::unique_ptr<KioskKeyboard> m_keyboard;

@@ -4,10 +4,6 @@
 #include "app/promptdlg.h"
 #include "app/startupprogressdlg.h"
 #include "dialogs/app/startup.h"
-#include "screens/manage/selecttestdlg.h"
-#include "screens/measure/testrundlg.h"
-#include "screens/records/samplerecordsdlg.h"
-#include "screens/records/recordsmenudlg.h"
 
 namespace {
 constexpr int kPushButtons[] = {mainmenu::TestButton, mainmenu::RecordButton, mainmenu::SystemButton,
@@ -44,21 +40,17 @@ void MainMenuDlg::onInitDialog() {
 }
 
 void MainMenuDlg::test() {
-    SelectTestDlg select(m_app);
-    if (select.doModal() != IDOK)
+    if (m_app.open(Screen::SelectTest) != IDOK)
         return;
-    TestRunDlg run(m_app);
-    run.doModal();
+    m_app.open(Screen::TestRun);
 }
 
 void MainMenuDlg::records() {
-    SampleRecordsDlg records(m_app);
-    records.doModal();
+    m_app.open(Screen::SampleRecords);
 }
 
 void MainMenuDlg::system() {
-    RecordsMenuDlg menu(m_app);
-    menu.doModal();
+    m_app.open(Screen::RecordsMenu);
 }
 
 void MainMenuDlg::powerOff() {

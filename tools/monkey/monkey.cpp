@@ -704,9 +704,16 @@ private:
                 continue;
             candidates.push_back(c);
         }
-        // A window with nothing to press (a prompt that ends on its own) mostly gets its time.
+        // A window with nothing to press, only texts (a prompt that ends on its own), mostly gets
+        // its time.
+        const bool onlyTexts = std::all_of(candidates.begin(), candidates.end(), [](const QJsonObject& c) {
+            const QString type = c.value("type").toString();
+            return type == "static" || type == "group" || type == "progress" || type == "picture";
+        });
+        if (onlyTexts && chance(500))
+            return waitEvent();
         if (candidates.empty())
-            return chance(500) ? waitEvent() : QJsonObject{{"op", "close"}};
+            return {{"op", "close"}};
         return eventFor(candidates[static_cast<std::size_t>(pick(static_cast<int>(candidates.size())))]);
     }
 

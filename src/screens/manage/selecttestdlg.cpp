@@ -1,16 +1,15 @@
 #include "screens/manage/selecttestdlg.h"
 
-#include "app/analyzerapp.h"
+#include "domain/core/appstate.h"
+#include "screens/navigation/navigator.h"
 #include "domain/core/valuehelpers.h"
 #include "dialogs/manage/selecttest.h"
-#include "screens/manage/templateparamdlg.h"
-#include "screens/manage/testparamdlg.h"
 #include "platform/controls.h"
 
 using namespace selecttest;
 
-SelectTestDlg::SelectTestDlg(AnalyzerApp& app)
-    : Dialog(kSelectTestTemplate, app.ui()), m_app(app),
+SelectTestDlg::SelectTestDlg(UiContext& ui, AppState& state, Navigator& navigator)
+    : Dialog(kSelectTestTemplate, ui), m_state(state), m_navigator(navigator),
       m_header(*this, ScreenHeader::ReturnButton::Disabled, ScreenHeader::LogoClick::About) {
     bind(Tabs, Notify::SelChange, [this] { tabChanged(); });
     bind(TestList, Notify::SelChange, [this] { testSelectionChanged(); });
@@ -62,7 +61,7 @@ void SelectTestDlg::onInitDialog() {
 void SelectTestDlg::fillTestList() {
     ListView* tests = list(TestList);
     tests->deleteAllRows();
-    const TestTable& table = m_app.state().tests;
+    const TestTable& table = m_state.tests;
     for (int slot = 0; slot < TestTable::kSlotCount; ++slot)
         if (!table.slot(slot).name.empty())
             tests->insertRow(tests->rowCount(), table.slot(slot).name);
@@ -72,7 +71,7 @@ void SelectTestDlg::fillTemplateList() {
     ListView* templates = list(TemplateList);
     templates->deleteAllRows();
     list(TemplateTests)->deleteAllRows();
-    const TemplateTable& table = m_app.state().templates;
+    const TemplateTable& table = m_state.templates;
     for (int slot = 0; slot < TemplateTable::kSlotCount; ++slot) {
         if (table.slot(slot).name.empty())
             continue;
@@ -84,7 +83,7 @@ void SelectTestDlg::fillTemplateList() {
 void SelectTestDlg::fillTemplateTests() {
     ListView* tests = list(TemplateTests);
     tests->deleteAllRows();
-    const TestTemplate& t = m_app.state().currentTemplate;
+    const TestTemplate& t = m_state.currentTemplate;
     for (const std::string& name : t.testNames) {
         if (name.empty())
             continue;
@@ -117,7 +116,7 @@ void SelectTestDlg::tabChanged() {
 void SelectTestDlg::testSelectionChanged() {
     ListView* tests = list(TestList);
     const int row = tests->selectedRow();
-    AppState& state = m_app.state();
+    AppState& state = m_state;
     if (row < 0) {
         m_selectedName.clear();
         state.currentTest = TestDefinition{};
@@ -135,7 +134,7 @@ void SelectTestDlg::testSelectionChanged() {
 void SelectTestDlg::templateSelectionChanged() {
     ListView* templates = list(TemplateList);
     const int row = templates->selectedRow();
-    AppState& state = m_app.state();
+    AppState& state = m_state;
     if (row < 0) {
         m_selectedName.clear();
         state.currentTemplate = TestTemplate{};
@@ -166,23 +165,22 @@ void SelectTestDlg::testDoubleClicked() {
 
 void SelectTestDlg::newEntry() {
     if (!templateTab()) {
-        if (m_app.state().tests.isFull()) {
+        if (m_state.tests.isFull()) {
             messageBox("Max 25 tests in this demo.");
             return;
         }
-        m_app.state().currentTest = TestDefinition{};
-        TestParamDlg editor(m_app);
-        editor.doModal();
+        m_state.currentTest = TestDefinition{};
+        m_navigator.open(Screen::TestParameters);
         fillTestList();
         m_selectedName.clear();
         updateData(Exchange::Write);
         return;
     }
-    if (m_app.state().templates.isFull()) {
+    if (m_state.templates.isFull()) {
         messageBox("Max 10 templets in this demo.");
         return;
     }
-    m_app.state().currentTemplate = TestTemplate{};
+    m_state.currentTemplate = TestTemplate{};
     editTemplate();
     m_selectedName.clear();
     updateData(Exchange::Write);
@@ -190,16 +188,14 @@ void SelectTestDlg::newEntry() {
 
 void SelectTestDlg::editEntry() {
     if (!templateTab()) {
-        TestParamDlg editor(m_app);
-        editor.doModal();
+        m_navigator.open(Screen::TestParameters);
         return;
     }
     editTemplate();
 }
 
 void SelectTestDlg::editTemplate() {
-    TemplateParamDlg editor(m_app.ui(), m_app.state());
-    editor.doModal();
+    m_navigator.open(Screen::TemplateParameters);
     fillTemplateList();
 }
 
@@ -219,7 +215,7 @@ bool SelectTestDlg::removeConfirmedRow(ListView& rows, int fixedRows) {
 }
 
 void SelectTestDlg::deleteEntry() {
-    AppState& state = m_app.state();
+    AppState& state = m_state;
     if (!templateTab()) {
         // The first four tests are fixed.
         if (!removeConfirmedRow(*list(TestList), 4))
@@ -250,6 +246,6 @@ void SelectTestDlg::onOK() {
         messageBox("Please select test!");
         return;
     }
-    m_app.state().templateMode = tab(Tabs)->currentIndex();
+    m_state.templateMode = tab(Tabs)->currentIndex();
     endDialog(IDOK);
 }

@@ -6,7 +6,9 @@
 #include <memory>
 #include <string>
 
-class AnalyzerApp;
+struct AppState;
+class Navigator;
+struct UiContext;
 class ListView;
 
 // Chooses what to measure: a test of the test table (first tab) or a template (second tab).
@@ -15,7 +17,7 @@ class ListView;
 class SelectTestDlg : public Dialog {
     Q_OBJECT
 public:
-    explicit SelectTestDlg(AnalyzerApp& app);
+    SelectTestDlg(UiContext& ui, AppState& state, Navigator& navigator);
     ~SelectTestDlg() override;
 
     const std::string& selectedName() const { return m_selectedName; }
@@ -42,7 +44,8 @@ private:
     bool removeConfirmedRow(ListView& rows, int fixedRows);
     void setChoiceButtons(bool enabled);
 
-    AnalyzerApp& m_app;
+    AppState& m_state;
+    Navigator& m_navigator;
     ScreenHeader m_header;
     std::unique_ptr<GridList> m_grid;
     std::string m_selectedName;

@@ -1,6 +1,6 @@
 #include "screens/manage/testparamdlg.h"
 
-#include "app/analyzerapp.h"
+#include "domain/core/appstate.h"
 #include "dialogs/manage/testparam.h"
 #include "screens/manage/calibparamdlg.h"
 #include "screens/manage/qcparamdlg.h"
@@ -11,8 +11,8 @@
 
 using namespace testparam;
 
-TestParamDlg::TestParamDlg(AnalyzerApp& app)
-    : Dialog(kTestParamTemplate, app.ui()), m_app(app),
+TestParamDlg::TestParamDlg(UiContext& ui, AppState& state, ReportContext& reports)
+    : Dialog(kTestParamTemplate, ui), m_state(state), m_reports(reports),
       m_header(*this, ScreenHeader::ReturnButton::Disabled, ScreenHeader::LogoClick::None) {
     bind(TestMethodList, Notify::SelChange, [this] { methodChanged(); });
     bind(QcPara, Notify::Clicked, [this] { qcParameters(); });
@@ -86,7 +86,7 @@ void TestParamDlg::fillLists() {
 void TestParamDlg::onInitDialog() {
     m_header.setUp();
     fillLists();
-    const TestDefinition& test = m_app.state().currentTest;
+    const TestDefinition& test = m_state.currentTest;
     m_record = recordKind(test);
     m_form = formFor(test);
     updateData(Exchange::Write);
@@ -155,7 +155,7 @@ void TestParamDlg::methodChanged() {
 
 void TestParamDlg::onOK() {
     updateData(Exchange::Read);
-    AppState& state = m_app.state();
+    AppState& state = m_state;
     const SaveOutcome outcome = saveTestParameters(m_form, m_record, state.currentTest, state.tests);
     const std::string refusal = saveRefusalText(outcome);
     if (!refusal.empty()) {
@@ -169,19 +169,19 @@ void TestParamDlg::qcParameters() {
     // The shown values stay in the members; the QC dialog writes into currentTest, which
     // Save then carries into the table.
     updateData(Exchange::Read);
-    QcParamDlg qc(ui(), m_app.state().currentTest);
+    QcParamDlg qc(ui(), m_state.currentTest);
     qc.doModal();
 }
 
 void TestParamDlg::calibrationParameters() {
     updateData(Exchange::Read);
-    CalibParamDlg calibration(ui(), m_app.state().currentTest);
+    CalibParamDlg calibration(ui(), m_state.currentTest);
     calibration.doModal();
 }
 
 void TestParamDlg::preview() {
     updateData(Exchange::Read);
-    applyForm(m_form, m_app.state().currentTest);
-    const TestDefinition shown = m_app.state().currentTest;
-    previewTestParameterReport(m_app, shown);
+    applyForm(m_form, m_state.currentTest);
+    const TestDefinition shown = m_state.currentTest;
+    previewTestParameterReport(m_reports, shown);
 }

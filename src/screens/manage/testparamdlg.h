@@ -3,7 +3,9 @@
 #include "platform/dialog.h"
 #include "screens/widgets/screenheader.h"
 
-class AnalyzerApp;
+struct AppState;
+struct ReportContext;
+struct UiContext;
 
 // Edits the test in currentTest and stores it into the test table on Save; opens the QC and
 // calibration parameters of the same test. Whoever opens it loads currentTest first. Ends
@@ -11,7 +13,7 @@ class AnalyzerApp;
 class TestParamDlg : public Dialog {
     Q_OBJECT
 public:
-    explicit TestParamDlg(AnalyzerApp& app);
+    TestParamDlg(UiContext& ui, AppState& state, ReportContext& reports);
     ~TestParamDlg() override;
 
 protected:
@@ -29,7 +31,8 @@ private:
     void calibrationParameters();
     void preview();
 
-    AnalyzerApp& m_app;
+    AppState& m_state;
+    ReportContext& m_reports;
     ScreenHeader m_header;
     TestParamForm m_form;
     TestRecord m_record = TestRecord::New;

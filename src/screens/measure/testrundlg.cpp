@@ -1,28 +1,28 @@
 #include "screens/measure/testrundlg.h"
 
-#include "app/analyzerapp.h"
+#include "domain/core/appstate.h"
+#include "domain/measure/testsession.h"
+#include "platform/measurementthread.h"
+#include "screens/navigation/navigator.h"
 #include "domain/core/valuehelpers.h"
 #include "dialogs/measure/testrun.h"
-#include "screens/manage/selecttestdlg.h"
-#include "screens/manage/testparamdlg.h"
 #include "screens/measure/calibresultdlg.h"
 #include "domain/measure/measurementmessage.h"
 #include "screens/measure/selectqcdlg.h"
 #include "platform/clock.h"
 #include "platform/measurementthread.h"
-#include "screens/records/samplerecordsdlg.h"
 
-TestRunDlg::TestRunDlg(AnalyzerApp& app)
-    : Dialog(kTestRunTemplate, app.ui()), m_app(app),
-      m_run(app.state(), app.session(), *this, app.photometer()),
+TestRunDlg::TestRunDlg(UiContext& ui, AppState& state, TestSession& session, MeasurementThreads& measurements,
+                       Photometer& photometer, ChartContext& reactionChart, Navigator& navigator)
+    : Dialog(kTestRunTemplate, ui), m_state(state), m_session(session), m_measurements(measurements),
+      m_navigator(navigator), m_run(state, session, *this, photometer),
       m_header(*this, ScreenHeader::ReturnButton::Enabled, ScreenHeader::LogoClick::About),
-      m_curve(*app.reactionChart()) {
+      m_curve(reactionChart) {
     using namespace testrun;
     bind(TestButton, Notify::Clicked, [this] { testButton(); });
     bind(Para, Notify::Clicked, [this] { paraButton(); });
     bind(PresentRecord, Notify::Clicked, [this] {
-        SampleRecordsDlg records(m_app);
-        records.doModal();
+        m_navigator.open(Screen::SampleRecords);
     });
     bind(Rinse, Notify::Clicked, [] {});
     bind(PrintOnline, Notify::Clicked, [this] { m_run.printOnline = isChecked(PrintOnline) ? 1 : 0; });
@@ -55,7 +55,7 @@ TestRunDlg::TestRunDlg(AnalyzerApp& app)
         // A message of a measurement that has been superseded (stopped, or started by a
         // screen since closed) changes nothing.
         const MeasurementMessage message = readMeasurementMessage(wParam, lParam);
-        if (!isCurrentMeasurement(m_app.session(), message.generation))
+        if (!isCurrentMeasurement(m_session, message.generation))
             return;
         // A number typed into the Sample SN box counts; a box left without one keeps the
         // number the run had, so that a measurement always runs to its end.
@@ -83,7 +83,7 @@ void TestRunDlg::onInitDialog() {
 
 void TestRunDlg::onDestroy() {
     // Closing the screen ends the measurement in progress; nothing of it reaches a later screen.
-    endMeasurements(m_app.session());
+    endMeasurements(m_session);
 }
 
 void TestRunDlg::onPaint(QPainter& painter, const QRect& dirty) {
@@ -144,8 +144,7 @@ void TestRunDlg::writeScreen() {
 void TestRunDlg::testButton() {
     if (m_run.testButtonOpensSelectTest()) {
         m_run.beforeSelectTest();
-        SelectTestDlg select(m_app);
-        select.doModal();
+        m_navigator.open(Screen::SelectTest);
         m_run.afterSelectTest();
     } else {
         m_run.nextTest();
@@ -154,8 +153,7 @@ void TestRunDlg::testButton() {
 }
 
 void TestRunDlg::paraButton() {
-    TestParamDlg parameters(m_app);
-    if (parameters.doModal() != IDOK)
+    if (m_navigator.open(Screen::TestParameters) != IDOK)
         return;
     m_run.afterParametersConfirmed();
     writeScreen();
@@ -164,7 +162,7 @@ void TestRunDlg::paraButton() {
 void TestRunDlg::qcButton() {
     if (!readSampleNumber())
         return;
-    SelectQcDlg select(ui(), m_app.state().currentTest);
+    SelectQcDlg select(ui(), m_state.currentTest);
     if (select.doModal() != IDOK)
         return;
     m_run.startQcRun();
@@ -184,7 +182,7 @@ void TestRunDlg::message(const std::string& text) {
 }
 
 void TestRunDlg::showCalibrationResult() {
-    CalibResultDlg result(ui(), m_app.state().currentTest);
+    CalibResultDlg result(ui(), m_state.currentTest);
     result.doModal();
 }
 
@@ -197,8 +195,8 @@ void TestRunDlg::addReading(float seconds, float absorbance) {
 }
 
 void TestRunDlg::startMeasurement(int seconds) {
-    const std::uint32_t generation = beginMeasurement(m_app.session());
-    m_app.measurements().start(m_app.session(), seconds, generation);
+    const std::uint32_t generation = beginMeasurement(m_session);
+    m_measurements.start(m_session, seconds, generation);
 }
 
 std::int64_t TestRunDlg::now() {

@@ -6,14 +6,21 @@
 
 #include <memory>
 
-class AnalyzerApp;
+struct AppState;
+class ChartContext;
+class MeasurementThreads;
+class Navigator;
+class Photometer;
+class TestSession;
+struct UiContext;
 
 // The test screen: shows the loaded test, prompts what to aspirate next, starts and stops
 // the simulated measurements and shows their reaction curve. Its rules live in TestRun.
 class TestRunDlg : public Dialog, private RunEffects {
     Q_OBJECT
 public:
-    explicit TestRunDlg(AnalyzerApp& app);
+    TestRunDlg(UiContext& ui, AppState& state, TestSession& session, MeasurementThreads& measurements,
+               Photometer& photometer, ChartContext& reactionChart, Navigator& navigator);
     ~TestRunDlg() override;
 
     const TestRun& run() const { return m_run; }
@@ -41,7 +48,10 @@ private:
     void paraButton();
     void qcButton();
 
-    AnalyzerApp& m_app;
+    AppState& m_state;
+    TestSession& m_session;
+    MeasurementThreads& m_measurements;
+    Navigator& m_navigator;
     TestRun m_run;
     ScreenHeader m_header;
     ReactionCurveView m_curve;

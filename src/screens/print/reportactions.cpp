@@ -1,6 +1,6 @@
 #include "screens/print/reportactions.h"
 
-#include "app/analyzerapp.h"
+#include "domain/core/appstate.h"
 #include "platform/clock.h"
 #include "platform/messagebox.h"
 #include "platform/pagesurface.h"
@@ -31,57 +31,57 @@ std::int64_t ReportHost::now() const {
 
 namespace {
 
-bool internalPrinter(AnalyzerApp& app) {
-    return app.state().settings.printerKind == 0;
+bool internalPrinter(const ReportContext& reports) {
+    return reports.state.settings.printerKind == 0;
 }
 
 } // namespace
 
-void previewTestReport(AnalyzerApp& app, const SampleRecord& sample) {
-    if (internalPrinter(app)) {
-        app.printDocument()->printTestReport(app.state().settings.hospitalName, sample, 1);
+void previewTestReport(ReportContext& reports, const SampleRecord& sample) {
+    if (internalPrinter(reports)) {
+        reports.printDocument.printTestReport(reports.state.settings.hospitalName, sample, 1);
         return;
     }
-    ExternalReport report(*app.reportHost(), app.state());
+    ExternalReport report(reports.reportHost, reports.state);
     report.setPreview(1);
     report.beginJob(0);
     report.printTestReport(sample, sample.resultCount);
 }
 
-void previewTestParameterReport(AnalyzerApp& app, const TestDefinition& test) {
-    if (internalPrinter(app)) {
-        app.printDocument()->printTestParameterReport(test, 1);
+void previewTestParameterReport(ReportContext& reports, const TestDefinition& test) {
+    if (internalPrinter(reports)) {
+        reports.printDocument.printTestParameterReport(test, 1);
         return;
     }
-    ExternalReport report(*app.reportHost(), app.state());
+    ExternalReport report(reports.reportHost, reports.state);
     report.setPreview(1);
     report.beginJob(4);
     report.printTestParameterReport(test);
     report.finishJob();
 }
 
-void previewCalibrationReport(AnalyzerApp& app, const CalibrationRecord& record) {
-    if (internalPrinter(app)) {
-        app.printDocument()->printCalibrationReport(record, 1);
+void previewCalibrationReport(ReportContext& reports, const CalibrationRecord& record) {
+    if (internalPrinter(reports)) {
+        reports.printDocument.printCalibrationReport(record, 1);
         return;
     }
-    ExternalReport report(*app.reportHost(), app.state());
+    ExternalReport report(reports.reportHost, reports.state);
     report.setPreview(1);
     report.beginJob(3);
     report.printCalibrationReport(record);
     report.finishJob();
 }
 
-void runQcReport(AnalyzerApp& app, std::int64_t fromDate, std::int64_t toDate,
+void runQcReport(ReportContext& reports, std::int64_t fromDate, std::int64_t toDate,
                  std::span<const QcRecord> records, int recordCount, const TestDefinition& test, int material,
                  float mean, float sd, const std::string& judgement, int previewFlag) {
-    const std::string& hospital = app.state().settings.hospitalName;
-    if (internalPrinter(app)) {
-        app.printDocument()->printQcReport(hospital, fromDate, toDate, records, recordCount, test, material,
+    const std::string& hospital = reports.state.settings.hospitalName;
+    if (internalPrinter(reports)) {
+        reports.printDocument.printQcReport(hospital, fromDate, toDate, records, recordCount, test, material,
                                            mean, sd, judgement, previewFlag);
         return;
     }
-    ExternalReport report(*app.reportHost(), app.state());
+    ExternalReport report(reports.reportHost, reports.state);
     report.setPreview(previewFlag);
     report.beginJob(2);
     report.printQcReport(hospital, fromDate, toDate, records, recordCount, test, material, mean, sd,

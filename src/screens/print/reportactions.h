@@ -3,7 +3,8 @@
 
 #include <span>
 
-class AnalyzerApp;
+struct AppState;
+class PrintDocument;
 struct CalibrationRecord;
 struct QcRecord;
 struct SampleRecord;
@@ -30,18 +31,26 @@ private:
     int m_pixelsPerInch;
 };
 
+// What the report actions print with: the program's state (its settings choose the printer),
+// the strip document and the page surroundings.
+struct ReportContext {
+    const AppState& state;
+    PrintDocument& printDocument;
+    ReportHost& reportHost;
+};
+
 // The report actions of the screens. Each looks at printerKind: 0 composes the strip report on
 // the program's print document and previews it; any other value makes a page report, which
 // is previewed or sent to the default printer.
 
 // A sample's test report, previewed.
-void previewTestReport(AnalyzerApp& app, const SampleRecord& sample);
+void previewTestReport(ReportContext& reports, const SampleRecord& sample);
 // A test's parameter report, previewed.
-void previewTestParameterReport(AnalyzerApp& app, const TestDefinition& test);
+void previewTestParameterReport(ReportContext& reports, const TestDefinition& test);
 // A test's calibration record, previewed.
-void previewCalibrationReport(AnalyzerApp& app, const CalibrationRecord& record);
+void previewCalibrationReport(ReportContext& reports, const CalibrationRecord& record);
 // The QC records of one material: previewed with flag 1, printed with 0 (the strip report is
 // then composed and goes nowhere; the page report goes to the default printer).
-void runQcReport(AnalyzerApp& app, std::int64_t fromDate, std::int64_t toDate,
+void runQcReport(ReportContext& reports, std::int64_t fromDate, std::int64_t toDate,
                  std::span<const QcRecord> records, int recordCount, const TestDefinition& test, int material,
                  float mean, float sd, const std::string& judgement, int previewFlag);

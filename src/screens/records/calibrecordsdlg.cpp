@@ -1,6 +1,7 @@
 #include "screens/records/calibrecordsdlg.h"
 
-#include "app/analyzerapp.h"
+#include "domain/core/appstate.h"
+#include "platform/clock.h"
 #include "domain/charts/calibrationchart.h"
 #include "domain/core/valuehelpers.h"
 #include "dialogs/records/records.h"
@@ -20,8 +21,8 @@ constexpr int kConcColumn = 0;
 constexpr int kAbsColumn = 1;
 } // namespace
 
-CalibRecordsDlg::CalibRecordsDlg(AnalyzerApp& app)
-    : Dialog(kCalibRecordsTemplate, app.ui()), m_app(app), m_chart(*app.calibrationChart()),
+CalibRecordsDlg::CalibRecordsDlg(UiContext& ui, const AppState& state, ChartContext& chart, ReportContext& reports)
+    : Dialog(kCalibRecordsTemplate, ui), m_state(state), m_reports(reports), m_chart(chart),
       m_header(*this, ScreenHeader::ReturnButton::Enabled, ScreenHeader::LogoClick::About) {
     bind(TestName, Notify::SelChange, [this] { testChosen(); });
     bind(Preview, Notify::Clicked, [this] { preview(); });
@@ -45,13 +46,13 @@ void CalibRecordsDlg::exchange(DataExchange& dx) {
 void CalibRecordsDlg::onInitDialog() {
     m_header.setUp();
     QComboBox* tests = combo(TestName);
-    fillCombo(*tests, offeredTestNames(m_app.state().tests));
+    fillCombo(*tests, offeredTestNames(m_state.tests));
     fillCombo(*combo(Method), {"Linear", "Non-linear"});
     ListView* rows = list(DataList);
     const int w = rows->clientWidth();
     rows->insertColumn(kConcColumn, "Conc.", w / 2);
     rows->insertColumn(kAbsColumn, "Abs", w / 2);
-    m_date = m_app.clock().nowSeconds();
+    m_date = ui().clock.nowSeconds();
     updateData(Exchange::Write);
 
     m_chart.ClearPoints();
@@ -92,7 +93,7 @@ void CalibRecordsDlg::testChosen() {
     if (m_testIndex < 0)
         return;
     const std::optional<CalibrationRecord> record =
-        builtInCalibration(selectedTestName(), m_app.clock().nowSeconds());
+        builtInCalibration(selectedTestName(), ui().clock.nowSeconds());
     ListView* rows = list(DataList);
     if (record) {
         rows->deleteAllRows();
@@ -117,7 +118,7 @@ void CalibRecordsDlg::testChosen() {
         m_factor.clear();
         m_pointCount = 0;
         m_methodIndex = -1;
-        m_date = m_app.clock().nowSeconds();
+        m_date = ui().clock.nowSeconds();
         updateData(Exchange::Write);
         rows->deleteAllRows();
         repaintChart();
@@ -129,12 +130,12 @@ void CalibRecordsDlg::preview() {
         return;
     // The report is built afresh from the table, not from what the screen shows.
     const std::optional<CalibrationRecord> record =
-        builtInCalibration(selectedTestName(), m_app.clock().nowSeconds());
+        builtInCalibration(selectedTestName(), ui().clock.nowSeconds());
     if (!record)
         return;
     showCalibrationReport(*record);
 }
 
 void CalibRecordsDlg::showCalibrationReport(const CalibrationRecord& record) {
-    previewCalibrationReport(m_app, record);
+    previewCalibrationReport(m_reports, record);
 }

@@ -6,7 +6,9 @@
 #include <cstdint>
 #include <string>
 
-class AnalyzerApp;
+struct AppState;
+struct ReportContext;
+struct UiContext;
 
 // The calibration records screen: the built-in calibration of the chosen test with its
 // standards and the standard curve, and its report. The program's calibration chart shows
@@ -14,7 +16,7 @@ class AnalyzerApp;
 class CalibRecordsDlg : public Dialog {
     Q_OBJECT
 public:
-    explicit CalibRecordsDlg(AnalyzerApp& app);
+    CalibRecordsDlg(UiContext& ui, const AppState& state, ChartContext& chart, ReportContext& reports);
     ~CalibRecordsDlg() override;
 
     const ChartContext* chartAt(int id) const override;
@@ -32,7 +34,8 @@ private:
     std::string selectedTestName() const;
     void repaintChart();
 
-    AnalyzerApp& m_app;
+    const AppState& m_state;
+    ReportContext& m_reports;
     ChartContext& m_chart;
     ScreenHeader m_header;
     int m_testIndex = -1;

@@ -1,6 +1,7 @@
 #include "screens/records/qcrecordsdlg.h"
 
-#include "app/analyzerapp.h"
+#include "domain/core/appstate.h"
+#include "platform/clock.h"
 #include "domain/charts/calendar.h"
 #include "domain/charts/qcchart.h"
 #include "domain/core/valuehelpers.h"
@@ -38,8 +39,8 @@ std::string qcListDate(std::int64_t seconds) {
 }
 } // namespace
 
-QcRecordsDlg::QcRecordsDlg(AnalyzerApp& app)
-    : Dialog(kQcRecordsTemplate, app.ui()), m_app(app), m_chart(*app.qcChart()),
+QcRecordsDlg::QcRecordsDlg(UiContext& ui, const AppState& state, ChartContext& chart, ReportContext& reports)
+    : Dialog(kQcRecordsTemplate, ui), m_state(state), m_reports(reports), m_chart(chart),
       m_header(*this, ScreenHeader::ReturnButton::Enabled, ScreenHeader::LogoClick::About) {
     bind(Query, Notify::Clicked, [this] { query(); });
     bind(ShowCurve, Notify::Clicked, [this] { showCurve(); });
@@ -63,13 +64,13 @@ void QcRecordsDlg::exchange(DataExchange& dx) {
 void QcRecordsDlg::onInitDialog() {
     m_header.setUp();
     QComboBox* tests = combo(TestName);
-    fillCombo(*tests, offeredTestNames(m_app.state().tests));
+    fillCombo(*tests, offeredTestNames(m_state.tests));
     fillCombo(*combo(Material), {"QC Material1", "QC Material2", "QC Material3"});
     ListView* rows = list(DataList);
     const int w = rows->clientWidth();
     rows->insertColumn(kDateColumn, "Date", static_cast<int>(0.6 * w));
     rows->insertColumn(kResultColumn, "Result", static_cast<int>(0.4 * w));
-    const std::int64_t now = m_app.clock().nowSeconds();
+    const std::int64_t now = ui().clock.nowSeconds();
     m_from = now - kDefaultRangeSeconds;
     m_to = now;
     m_testIndex = tests->count() > 0 ? 0 : -1;
@@ -174,9 +175,9 @@ void QcRecordsDlg::report(int previewFlag) {
         return;
     const QcStatistics stats = qcStatistics(records(), m_materialIndex);
     const std::string judgement = qcJudgement(name);
-    const int slot = m_app.state().tests.find(name);
+    const int slot = m_state.tests.find(name);
     if (slot >= 0) {
-        const TestDefinition& test = m_app.state().tests.slot(slot);
+        const TestDefinition& test = m_state.tests.slot(slot);
         m_test.name = test.name;
         m_test.primaryWavelength = test.primaryWavelength;
     }
@@ -184,6 +185,6 @@ void QcRecordsDlg::report(int previewFlag) {
 }
 
 void QcRecordsDlg::showQcReport(const std::string& judgement, const QcStatistics& stats, int previewFlag) {
-    runQcReport(m_app, m_from, m_to, records(), m_recordCount, m_test, m_materialIndex, stats.mean, stats.sd,
+    runQcReport(m_reports, m_from, m_to, records(), m_recordCount, m_test, m_materialIndex, stats.mean, stats.sd,
                 judgement, previewFlag);
 }

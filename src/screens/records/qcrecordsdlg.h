@@ -9,7 +9,9 @@
 #include <span>
 #include <string>
 
-class AnalyzerApp;
+struct AppState;
+struct ReportContext;
+struct UiContext;
 
 // The QC records screen: the demonstration QC results of a test and one of its materials over
 // a date range, their QC chart with mean, SD and judgement, and the QC report. The records live
@@ -19,7 +21,7 @@ class QcRecordsDlg : public Dialog {
 public:
     static constexpr int RecordCapacity = 60;
 
-    explicit QcRecordsDlg(AnalyzerApp& app);
+    QcRecordsDlg(UiContext& ui, const AppState& state, ChartContext& chart, ReportContext& reports);
     ~QcRecordsDlg() override;
 
     const ChartContext* chartAt(int id) const override;
@@ -43,7 +45,8 @@ private:
     std::string testNameAt(int index) const;
     void repaintChart();
 
-    AnalyzerApp& m_app;
+    const AppState& m_state;
+    ReportContext& m_reports;
     ChartContext& m_chart;
     ScreenHeader m_header;
     std::array<QcRecord, RecordCapacity> m_records{};

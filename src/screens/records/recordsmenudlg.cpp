@@ -1,23 +1,16 @@
 #include "screens/records/recordsmenudlg.h"
 
-#include "app/analyzerapp.h"
 #include "dialogs/records/records.h"
-#include "screens/records/calibrecordsdlg.h"
-#include "screens/records/qcrecordsdlg.h"
-#include "screens/settings/systemsettingdlg.h"
+#include "screens/navigation/navigator.h"
 
-RecordsMenuDlg::RecordsMenuDlg(AnalyzerApp& app) : Dialog(kRecordsMenuTemplate, app.ui()), m_app(app) {
-    bind(recordsmenu::CalibRecords, Notify::Clicked, [this] { runThenClose<CalibRecordsDlg>(); });
-    bind(recordsmenu::QcRecords, Notify::Clicked, [this] { runThenClose<QcRecordsDlg>(); });
-    bind(recordsmenu::SystemSetting, Notify::Clicked, [this] {
-        SystemSettingDlg screen(m_app.ui(), m_app.state().settings);
-        screen.doModal();
-        endDialog(IDCANCEL);
-    });
+RecordsMenuDlg::RecordsMenuDlg(UiContext& ui, Navigator& navigator)
+    : Dialog(kRecordsMenuTemplate, ui), m_navigator(navigator) {
+    bind(recordsmenu::CalibRecords, Notify::Clicked, [this] { openThenClose(Screen::CalibrationRecords); });
+    bind(recordsmenu::QcRecords, Notify::Clicked, [this] { openThenClose(Screen::QcRecords); });
+    bind(recordsmenu::SystemSetting, Notify::Clicked, [this] { openThenClose(Screen::SystemSetting); });
 }
 
-template <typename Screen> void RecordsMenuDlg::runThenClose() {
-    Screen screen(m_app);
-    screen.doModal();
+void RecordsMenuDlg::openThenClose(Screen screen) {
+    m_navigator.open(screen);
     endDialog(IDCANCEL);
 }

@@ -1,7 +1,8 @@
 #pragma once
 #include "platform/dialog.h"
+#include "screens/navigation/navigator.h"
 
-class AnalyzerApp;
+struct UiContext;
 
 // The records-and-settings menu: Calibration Records, QC Records and System Setting. Each
 // button runs its screen and then closes the menu, so that leaving the screen lands on the
@@ -9,11 +10,11 @@ class AnalyzerApp;
 class RecordsMenuDlg : public Dialog {
     Q_OBJECT
 public:
-    explicit RecordsMenuDlg(AnalyzerApp& app);
+    RecordsMenuDlg(UiContext& ui, Navigator& navigator);
 
 private:
     // Runs the screen, whatever it returns, then closes the menu as its close box would.
-    template <typename Screen> void runThenClose();
+    void openThenClose(Screen screen);
 
-    AnalyzerApp& m_app;
+    Navigator& m_navigator;
 };

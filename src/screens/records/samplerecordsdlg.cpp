@@ -1,6 +1,6 @@
 #include "screens/records/samplerecordsdlg.h"
 
-#include "app/analyzerapp.h"
+#include "domain/core/appstate.h"
 #include "domain/core/valuehelpers.h"
 #include "dialogs/records/records.h"
 #include "platform/clock.h"
@@ -62,8 +62,8 @@ void setColumns(ListView& list, std::span<const Column> columns) {
 
 } // namespace
 
-SampleRecordsDlg::SampleRecordsDlg(AnalyzerApp& app)
-    : Dialog(kSampleRecordsTemplate, app.ui()), m_app(app),
+SampleRecordsDlg::SampleRecordsDlg(UiContext& ui, AppState& state, ReportContext& reports)
+    : Dialog(kSampleRecordsTemplate, ui), m_state(state), m_reports(reports),
       m_header(*this, ScreenHeader::ReturnButton::Enabled, ScreenHeader::LogoClick::About) {
     bind(samplerecords::Browse, Notify::SelChange, [this] { browseChanged(); });
     bind(SampleList, Notify::SelChange, [this] { sampleSelectionChanged(); });
@@ -103,7 +103,7 @@ void SampleRecordsDlg::onInitDialog() {
     m_header.setUp();
     setSampleColumns();
     setColumns(*list(ResultList), kResultColumns);
-    m_entries = valueListEntries(m_app.state().settings);
+    m_entries = valueListEntries(m_state.settings);
     fillCombo(*combo(samplerecords::Browse), {"By Sample", "By Test"});
     fillCombo(*combo(Sex), {"Male", "Female"});
     fillCombo(*combo(TestedBy), m_entries.testedBy);
@@ -157,7 +157,7 @@ void SampleRecordsDlg::writeResultRow(int row, const ResultListRow& r) {
 void SampleRecordsDlg::fillSampleList() {
     ListView& samples = *list(SampleList);
     samples.deleteAllRows();
-    for (const SampleListRow& r : sampleListRows(m_app.state().samples)) {
+    for (const SampleListRow& r : sampleListRows(m_state.samples)) {
         const int row = samples.insertRow(samples.rowCount(), formatInteger(r.slot));
         writeSampleRow(row, r);
     }
@@ -168,7 +168,7 @@ void SampleRecordsDlg::fillSampleList() {
 void SampleRecordsDlg::fillResultList(int sampleSlot) {
     ListView& results = *list(ResultList);
     results.deleteAllRows();
-    for (const ResultListRow& r : resultListRows(m_app.state().samples, sampleSlot))
+    for (const ResultListRow& r : resultListRows(m_state.samples, sampleSlot))
         writeResultRow(results.insertRow(results.rowCount(), ""), r);
     enable(EditTest, false);
     enable(DeleteTest, false);
@@ -246,7 +246,7 @@ void SampleRecordsDlg::sampleSelectionChanged() {
     for (int id : {AddTest, Save, Print, Preview, DeleteSample})
         enable(id, true);
     const int slot = sampleSlotOfRow(rows.front());
-    m_details = detailsOf(m_app.state().samples.slot(slot), m_entries);
+    m_details = detailsOf(m_state.samples.slot(slot), m_entries);
     updateData(Exchange::Write);
     fillResultList(slot);
 }
@@ -266,7 +266,7 @@ void SampleRecordsDlg::save() {
     if (row < 0)
         return;
     const int slot = sampleSlotOfRow(row);
-    SampleTable& table = m_app.state().samples;
+    SampleTable& table = m_state.samples;
     if (const CheckFailure refused = saveDetails(table.slot(slot), m_details, m_entries)) {
         messageBox(*refused);
         return;
@@ -275,12 +275,12 @@ void SampleRecordsDlg::save() {
 }
 
 void SampleRecordsDlg::addSample() {
-    SampleTable& table = m_app.state().samples;
+    SampleTable& table = m_state.samples;
     if (const CheckFailure full = checkRoomForSample(table)) {
         messageBox(*full);
         return;
     }
-    AddSampleDlg entry(ui(), m_app.state().settings);
+    AddSampleDlg entry(ui(), m_state.settings);
     if (entry.doModal() != IDOK)
         return;
     table.storeSample(entry.record());
@@ -293,7 +293,7 @@ void SampleRecordsDlg::deleteSample() {
     if (rows.empty())
         return;
     if (messageBox("Sure to delete it?", Buttons::OkCancel) == IDOK) {
-        SampleTable& table = m_app.state().samples;
+        SampleTable& table = m_state.samples;
         for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
             const int slot = sampleSlotOfRow(*it);
             table.deleteSample(table.slot(slot).sampleSn);
@@ -308,8 +308,8 @@ void SampleRecordsDlg::addTest() {
     if (row < 0)
         return;
     const int slot = sampleSlotOfRow(row);
-    SampleTable& table = m_app.state().samples;
-    AddResultDlg entry(ui(), m_app.state().tests, AddResultDlg::Mode::Add, table.slot(slot).sampleSn);
+    SampleTable& table = m_state.samples;
+    AddResultDlg entry(ui(), m_state.tests, AddResultDlg::Mode::Add, table.slot(slot).sampleSn);
     if (entry.doModal() != IDOK)
         return;
     const TestResult result = entry.result();
@@ -338,10 +338,10 @@ void SampleRecordsDlg::editTest() {
         return;
     const int slot = resultSampleSlotOfRow(row);
     const int resultSlot = resultSlotOfRow(row);
-    SampleTable& table = m_app.state().samples;
+    SampleTable& table = m_state.samples;
     const SampleRecord& sample = table.slot(slot);
     const TestResult existing = sample.results.at(static_cast<std::size_t>(resultSlot));
-    AddResultDlg entry(ui(), m_app.state().tests, AddResultDlg::Mode::Edit, sample.sampleSn, existing);
+    AddResultDlg entry(ui(), m_state.tests, AddResultDlg::Mode::Edit, sample.sampleSn, existing);
     if (entry.doModal() != IDOK)
         return;
     const TestResult result = entry.result();
@@ -359,7 +359,7 @@ void SampleRecordsDlg::deleteTest() {
     const int row = results.selectedRow();
     if (row < 0)
         return;
-    SampleTable& table = m_app.state().samples;
+    SampleTable& table = m_state.samples;
     const int slot = resultSampleSlotOfRow(row);
     table.deleteResult(table.slot(slot).sampleSn, results.itemText(row, TestColumn));
     results.deleteRow(row);
@@ -370,7 +370,7 @@ void SampleRecordsDlg::deleteTest() {
 
 void SampleRecordsDlg::query() {
     // The conditions are asked for but not applied: the list stays as it is.
-    QueryConditionDlg condition(ui(), m_app.state().tests);
+    QueryConditionDlg condition(ui(), m_state.tests);
     condition.doModal();
 }
 
@@ -380,9 +380,9 @@ void SampleRecordsDlg::preview() {
     // One report per selected sample, top row first; each shows its own preview.
     const std::vector<int> rows = list(SampleList)->selectedRows();
     for (int row : rows)
-        previewTestReport(m_app.state().samples.slot(sampleSlotOfRow(row)));
+        previewTestReport(m_state.samples.slot(sampleSlotOfRow(row)));
 }
 
 void SampleRecordsDlg::previewTestReport(const SampleRecord& record) {
-    ::previewTestReport(m_app, record);
+    ::previewTestReport(m_reports, record);
 }

@@ -3,7 +3,9 @@
 #include "domain/records/samplerecords.h"
 #include "screens/widgets/screenheader.h"
 
-class AnalyzerApp;
+struct AppState;
+struct ReportContext;
+struct UiContext;
 class ListView;
 
 // The sample records screen: lists the samples of the sample table by sample or by test,
@@ -13,7 +15,7 @@ class ListView;
 class SampleRecordsDlg : public Dialog {
     Q_OBJECT
 public:
-    explicit SampleRecordsDlg(AnalyzerApp& app);
+    SampleRecordsDlg(UiContext& ui, AppState& state, ReportContext& reports);
     ~SampleRecordsDlg() override;
 
     enum class Browse : int { BySample = 0, ByTest = 1 };
@@ -54,7 +56,8 @@ private:
     int resultSampleSlotOfRow(int row) const;
     int resultSlotOfRow(int row) const;
 
-    AnalyzerApp& m_app;
+    AppState& m_state;
+    ReportContext& m_reports;
     ScreenHeader m_header;
     ValueListEntries m_entries;
     SampleDetails m_details;
