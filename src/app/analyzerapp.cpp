@@ -112,7 +112,7 @@ bool AnalyzerApp::initInstance() {
         if (m_stdio)
             m_stdio->start();
     }
-    MainMenuDlg menu(*this);
+    MainMenuDlg menu(m_ui, *this);
     menu.doModal();
     return false;
 }

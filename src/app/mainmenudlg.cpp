@@ -1,16 +1,17 @@
 #include "app/mainmenudlg.h"
 
-#include "app/analyzerapp.h"
 #include "app/promptdlg.h"
 #include "app/startupprogressdlg.h"
 #include "dialogs/app/startup.h"
+#include "screens/navigation/navigator.h"
 
 namespace {
 constexpr int kPushButtons[] = {mainmenu::TestButton, mainmenu::RecordButton, mainmenu::SystemButton,
                                 mainmenu::PowerOffButton};
 }
 
-MainMenuDlg::MainMenuDlg(AnalyzerApp& app) : Dialog(kMainMenuTemplate, app.ui()), m_app(app) {
+MainMenuDlg::MainMenuDlg(UiContext& ui, Navigator& navigator)
+    : Dialog(kMainMenuTemplate, ui), m_navigator(navigator) {
     bind(mainmenu::TestButton, Notify::Clicked, [this] { test(); });
     bind(mainmenu::TestPicture, Notify::Clicked, [this] { test(); });
     bind(mainmenu::RecordButton, Notify::Clicked, [this] { records(); });
@@ -40,17 +41,17 @@ void MainMenuDlg::onInitDialog() {
 }
 
 void MainMenuDlg::test() {
-    if (m_app.open(Screen::SelectTest) != IDOK)
+    if (m_navigator.open(Screen::SelectTest) != IDOK)
         return;
-    m_app.open(Screen::TestRun);
+    m_navigator.open(Screen::TestRun);
 }
 
 void MainMenuDlg::records() {
-    m_app.open(Screen::SampleRecords);
+    m_navigator.open(Screen::SampleRecords);
 }
 
 void MainMenuDlg::system() {
-    m_app.open(Screen::RecordsMenu);
+    m_navigator.open(Screen::RecordsMenu);
 }
 
 void MainMenuDlg::powerOff() {

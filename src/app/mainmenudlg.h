@@ -1,14 +1,15 @@
 #pragma once
 #include "platform/dialog.h"
 
-class AnalyzerApp;
+class Navigator;
+struct UiContext;
 
 // The main menu: TEST, RECORD, SYSTEM and Power Off. On opening it runs the self-test; its
 // hidden push buttons are enabled once that has finished.
 class MainMenuDlg : public Dialog {
     Q_OBJECT
 public:
-    explicit MainMenuDlg(AnalyzerApp& app);
+    MainMenuDlg(UiContext& ui, Navigator& navigator);
 
 protected:
     void onInitDialog() override;
@@ -19,5 +20,5 @@ private:
     void system();
     void powerOff();
 
-    AnalyzerApp& m_app;
+    Navigator& m_navigator;
 };
