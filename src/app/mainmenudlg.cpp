@@ -10,8 +10,8 @@ constexpr int kPushButtons[] = {mainmenu::TestButton, mainmenu::RecordButton, ma
                                 mainmenu::PowerOffButton};
 }
 
-MainMenuDlg::MainMenuDlg(UiContext& ui, Navigator& navigator)
-    : Dialog(kMainMenuTemplate, ui), m_navigator(navigator) {
+MainMenuDlg::MainMenuDlg(UiContext& context, Navigator& navigator)
+    : Dialog(kMainMenuTemplate, context), m_navigator(navigator) {
     bind(mainmenu::TestButton, Notify::Clicked, [this] { test(); });
     bind(mainmenu::TestPicture, Notify::Clicked, [this] { test(); });
     bind(mainmenu::RecordButton, Notify::Clicked, [this] { records(); });

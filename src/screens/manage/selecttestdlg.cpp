@@ -2,14 +2,13 @@
 
 #include "domain/core/appstate.h"
 #include "screens/navigation/navigator.h"
-#include "domain/core/valuehelpers.h"
 #include "dialogs/manage/selecttest.h"
 #include "platform/controls.h"
 
 using namespace selecttest;
 
 SelectTestDlg::SelectTestDlg(UiContext& ui, AppState& state, Navigator& navigator)
-    : Dialog(kSelectTestTemplate, ui), m_state(state), m_navigator(navigator),
+    : Dialog(kSelectTestTemplate, ui), m_selection(state), m_navigator(navigator),
       m_header(*this, ScreenHeader::ReturnButton::Disabled, ScreenHeader::LogoClick::About) {
     bind(Tabs, Notify::SelChange, [this] { tabChanged(); });
     bind(TestList, Notify::SelChange, [this] { testSelectionChanged(); });
@@ -31,8 +30,8 @@ void SelectTestDlg::exchange(DataExchange& dx) {
     dx.text(Selected, m_selectedName);
 }
 
-bool SelectTestDlg::templateTab() const {
-    return tab(Tabs)->currentIndex() == 1;
+TestSelection::Table SelectTestDlg::shownTable() const {
+    return tab(Tabs)->currentIndex() == 1 ? TestSelection::Table::Templates : TestSelection::Table::Tests;
 }
 
 void SelectTestDlg::onInitDialog() {
@@ -61,32 +60,24 @@ void SelectTestDlg::onInitDialog() {
 void SelectTestDlg::fillTestList() {
     ListView* tests = list(TestList);
     tests->deleteAllRows();
-    const TestTable& table = m_state.tests;
-    for (int slot = 0; slot < TestTable::kSlotCount; ++slot)
-        if (!table.slot(slot).name.empty())
-            tests->insertRow(tests->rowCount(), table.slot(slot).name);
+    for (const std::string& name : m_selection.testNames())
+        tests->insertRow(tests->rowCount(), name);
 }
 
 void SelectTestDlg::fillTemplateList() {
     ListView* templates = list(TemplateList);
     templates->deleteAllRows();
     list(TemplateTests)->deleteAllRows();
-    const TemplateTable& table = m_state.templates;
-    for (int slot = 0; slot < TemplateTable::kSlotCount; ++slot) {
-        if (table.slot(slot).name.empty())
-            continue;
-        const int row = templates->insertRow(templates->rowCount(), formatInteger(slot + 1));
-        templates->setItemText(row, 1, table.slot(slot).name);
+    for (const TestSelection::TemplateRow& t : m_selection.templateRows()) {
+        const int row = templates->insertRow(templates->rowCount(), t.number);
+        templates->setItemText(row, 1, t.name);
     }
 }
 
 void SelectTestDlg::fillTemplateTests() {
     ListView* tests = list(TemplateTests);
     tests->deleteAllRows();
-    const TestTemplate& t = m_state.currentTemplate;
-    for (const std::string& name : t.testNames) {
-        if (name.empty())
-            continue;
+    for (const std::string& name : m_selection.chosenTemplateTests()) {
         const int row = tests->insertRow(tests->rowCount(), name);
         tests->setRowChecked(row, true);
     }
@@ -99,7 +90,7 @@ void SelectTestDlg::setChoiceButtons(bool enabled) {
 }
 
 void SelectTestDlg::tabChanged() {
-    const bool templates = templateTab();
+    const bool templates = shownTable() == TestSelection::Table::Templates;
     show(TestList, !templates);
     for (int id : {TemplateList, TemplateTests, TemplateLabel, TemplateTestsLabel})
         show(id, templates);
@@ -116,36 +107,18 @@ void SelectTestDlg::tabChanged() {
 void SelectTestDlg::testSelectionChanged() {
     ListView* tests = list(TestList);
     const int row = tests->selectedRow();
-    AppState& state = m_state;
-    if (row < 0) {
-        m_selectedName.clear();
-        state.currentTest = TestDefinition{};
-        setChoiceButtons(false);
-    } else {
-        m_selectedName = tests->itemText(row, 0);
-        const int slot = state.tests.find(m_selectedName);
-        if (slot >= 0)
-            copyTestDefinition(state.currentTest, state.tests.slot(slot));
-        setChoiceButtons(true);
-    }
+    m_selectedName = row < 0 ? std::string() : tests->itemText(row, 0);
+    m_selection.choose(TestSelection::Table::Tests, m_selectedName);
+    setChoiceButtons(row >= 0);
     updateData(Exchange::Write);
 }
 
 void SelectTestDlg::templateSelectionChanged() {
     ListView* templates = list(TemplateList);
     const int row = templates->selectedRow();
-    AppState& state = m_state;
-    if (row < 0) {
-        m_selectedName.clear();
-        state.currentTemplate = TestTemplate{};
-        setChoiceButtons(false);
-    } else {
-        m_selectedName = templates->itemText(row, 1);
-        const int slot = state.templates.find(m_selectedName);
-        if (slot >= 0)
-            copyTemplate(state.currentTemplate, state.templates.slot(slot));
-        setChoiceButtons(true);
-    }
+    m_selectedName = row < 0 ? std::string() : templates->itemText(row, 1);
+    m_selection.choose(TestSelection::Table::Templates, m_selectedName);
+    setChoiceButtons(row >= 0);
     fillTemplateTests();
     updateData(Exchange::Write);
 }
@@ -164,30 +137,24 @@ void SelectTestDlg::testDoubleClicked() {
 }
 
 void SelectTestDlg::newEntry() {
-    if (!templateTab()) {
-        if (m_state.tests.isFull()) {
-            messageBox("Max 25 tests in this demo.");
-            return;
-        }
-        m_state.currentTest = TestDefinition{};
+    const TestSelection::Table table = shownTable();
+    if (const std::string refusal = m_selection.refuseNew(table); !refusal.empty()) {
+        messageBox(refusal);
+        return;
+    }
+    m_selection.startNew(table);
+    if (table == TestSelection::Table::Tests) {
         m_navigator.open(Screen::TestParameters);
         fillTestList();
-        m_selectedName.clear();
-        updateData(Exchange::Write);
-        return;
+    } else {
+        editTemplate();
     }
-    if (m_state.templates.isFull()) {
-        messageBox("Max 10 templets in this demo.");
-        return;
-    }
-    m_state.currentTemplate = TestTemplate{};
-    editTemplate();
     m_selectedName.clear();
     updateData(Exchange::Write);
 }
 
 void SelectTestDlg::editEntry() {
-    if (!templateTab()) {
+    if (shownTable() == TestSelection::Table::Tests) {
         m_navigator.open(Screen::TestParameters);
         return;
     }
@@ -199,11 +166,11 @@ void SelectTestDlg::editTemplate() {
     fillTemplateList();
 }
 
-bool SelectTestDlg::removeConfirmedRow(ListView& rows, int fixedRows) {
+bool SelectTestDlg::removeConfirmedRow(ListView& rows, TestSelection::Table table) {
     const int row = rows.selectedRow();
     if (row < 0)
         return false;
-    if (row < fixedRows) {
+    if (m_selection.isFixedRow(table, row)) {
         messageBox("Fixed test can't be deleted!");
         return false;
     }
@@ -215,28 +182,19 @@ bool SelectTestDlg::removeConfirmedRow(ListView& rows, int fixedRows) {
 }
 
 void SelectTestDlg::deleteEntry() {
-    AppState& state = m_state;
-    if (!templateTab()) {
-        // The first four tests are fixed.
-        if (!removeConfirmedRow(*list(TestList), 4))
+    const TestSelection::Table table = shownTable();
+    if (table == TestSelection::Table::Tests) {
+        if (!removeConfirmedRow(*list(TestList), table))
             return;
         enable(Edit, false);
         enable(Delete, false);
         enable(idc::Ok, false);
-        state.currentTest = TestDefinition{};
-        const int slot = m_selectedName.empty() ? -1 : state.tests.find(m_selectedName);
-        if (slot >= 0)
-            state.tests.clearSlot(slot);
     } else {
-        // The first template is fixed.
-        if (!removeConfirmedRow(*list(TemplateList), 1))
+        if (!removeConfirmedRow(*list(TemplateList), table))
             return;
-        state.currentTemplate = TestTemplate{};
-        const int slot = m_selectedName.empty() ? -1 : state.templates.find(m_selectedName);
-        if (slot >= 0)
-            state.templates.clearSlot(slot);
         list(TemplateTests)->deleteAllRows();
     }
+    m_selection.remove(table, m_selectedName);
     m_selectedName.clear();
     updateData(Exchange::Write);
 }
@@ -246,6 +204,6 @@ void SelectTestDlg::onOK() {
         messageBox("Please select test!");
         return;
     }
-    m_state.templateMode = tab(Tabs)->currentIndex();
+    m_selection.confirm(shownTable());
     endDialog(IDOK);
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "domain/manage/testselection.h"
 #include "platform/dialog.h"
 #include "screens/widgets/gridlist.h"
 #include "screens/widgets/screenheader.h"
@@ -20,15 +21,13 @@ public:
     SelectTestDlg(UiContext& ui, AppState& state, Navigator& navigator);
     ~SelectTestDlg() override;
 
-    const std::string& selectedName() const { return m_selectedName; }
-
 protected:
     void onInitDialog() override;
     void onOK() override;
     void exchange(DataExchange& dx) override;
 
 private:
-    bool templateTab() const;
+    TestSelection::Table shownTable() const;
     void fillTestList();
     void fillTemplateList();
     void fillTemplateTests();
@@ -41,10 +40,10 @@ private:
     void editTemplate();
     void deleteEntry();
     // Removes the selected row after the refusal of fixed rows and the confirmation.
-    bool removeConfirmedRow(ListView& rows, int fixedRows);
+    bool removeConfirmedRow(ListView& rows, TestSelection::Table table);
     void setChoiceButtons(bool enabled);
 
-    AppState& m_state;
+    TestSelection m_selection;
     Navigator& m_navigator;
     ScreenHeader m_header;
     std::unique_ptr<GridList> m_grid;
