@@ -1,5 +1,5 @@
 #include "domain/core/sampletable.h"
-#include "domain/core/instrumentsettings.h"
+#include "domain/core/systemsettings.h"
 
 #include <gtest/gtest.h>
 

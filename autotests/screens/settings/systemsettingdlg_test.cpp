@@ -1,7 +1,7 @@
 // The System Setting screen driven through the automation interface: the general settings
 // with Edit, Save and Cancel, the user level, the program's clock, the value lists and the
 // two maintenance panels.
-#include "domain/core/instrumentsettings.h"
+#include "domain/core/systemsettings.h"
 #include "settingsdriver.h"
 #include "screens/settings/systemsettingdlg.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 #include "domain/core/sampletable.h"
-#include "domain/core/instrumentsettings.h"
+#include "domain/core/systemsettings.h"
 #include "domain/core/testtable.h"
 
 #include <cstdint>

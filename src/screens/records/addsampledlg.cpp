@@ -1,6 +1,6 @@
 #include "screens/records/addsampledlg.h"
 
-#include "domain/core/instrumentsettings.h"
+#include "domain/core/systemsettings.h"
 #include "domain/core/valuehelpers.h"
 #include "dialogs/records/records.h"
 #include "platform/clock.h"

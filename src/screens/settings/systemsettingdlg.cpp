@@ -1,6 +1,6 @@
 #include "screens/settings/systemsettingdlg.h"
 
-#include "domain/core/instrumentsettings.h"
+#include "domain/core/systemsettings.h"
 #include "dialogs/settings/settings.h"
 #include "platform/clock.h"
 #include "platform/controls.h"

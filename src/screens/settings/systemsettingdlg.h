@@ -1,6 +1,6 @@
 #pragma once
 #include "platform/dialog.h"
-#include "domain/settings/systemsetting.h"
+#include "domain/settings/systemsettingrules.h"
 #include "screens/widgets/screenheader.h"
 
 // The System Setting screen: the general settings (edited between Edit and Save or Cancel;

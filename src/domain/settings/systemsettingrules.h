@@ -1,5 +1,5 @@
 #pragma once
-#include "domain/core/instrumentsettings.h"
+#include "domain/core/systemsettings.h"
 
 #include <cstddef>
 #include <string>

@@ -1,6 +1,6 @@
 // The rules of the system setting screen: Save's checks in order, what Save keeps, the
 // controls the user level shows, Edit's enabling, and the editing of the value lists.
-#include "domain/settings/systemsetting.h"
+#include "domain/settings/systemsettingrules.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

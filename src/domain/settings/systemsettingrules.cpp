@@ -1,4 +1,4 @@
-#include "domain/settings/systemsetting.h"
+#include "domain/settings/systemsettingrules.h"
 
 #include "domain/core/valuehelpers.h"
 
