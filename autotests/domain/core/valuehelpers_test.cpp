@@ -106,6 +106,12 @@ TEST(ValueHelpersTest, ADoubleReadsBackFromItsTextAsItself) {
         EXPECT_LE(formatRoundTrip(shown).size(), 12u) << formatRoundTrip(shown);
     }
     EXPECT_EQ(formatRoundTrip(widenAsWritten(12345.68f)), "12345.68");
+
+    // Plain digits with a point, the program's own form, while they fit the field.
+    for (auto [number, shown] : {std::pair{1e-4, "0.0001"}, std::pair{1e8, "100000000"},
+                                std::pair{widenAsWritten(1e-6f), "0.000001"}, std::pair{1e20, "1e+20"},
+                                std::pair{-2.5e-7, "-0.00000025"}})
+        EXPECT_EQ(formatRoundTrip(number), shown) << shown;
 }
 
 TEST(ValueHelpersTest, IgnoresProcessLocale) {

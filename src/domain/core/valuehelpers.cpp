@@ -88,10 +88,13 @@ bool readDecimal(const std::string& text, float& value) {
     return true;
 }
 
-std::string formatRoundTrip(double value) {
-    char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, result.ptr);
+std::string formatRoundTrip(double value, std::size_t plainLength) {
+    char buffer[400]; // the plain digits of the largest double fit
+    const auto plain = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
+    if (plain.ec == std::errc() && static_cast<std::size_t>(plain.ptr - buffer) <= plainLength)
+        return std::string(buffer, plain.ptr);
+    const auto shortest = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, shortest.ptr);
 }
 
 double widenAsWritten(float value) {

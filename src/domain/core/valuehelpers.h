@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <string>
 
 // Value-to-text helpers shared by every screen and report. All of them format and parse in
@@ -28,9 +29,10 @@ bool readDecimal(const std::string& text, float& value);
 // float, where the value is stored).
 bool readDecimal(const std::string& text, double& value);
 
-// The shortest text that reads back as the same double ("1234.5678", "987654.3", "0.1"):
-// fixed notation unless scientific notation is shorter.
-std::string formatRoundTrip(double value);
+// The shortest text that reads back as the same double ("1234.5678", "987654.3", "0.1",
+// "0.0001", "100000000"), in plain digits with a point while that takes at most
+// `plainLength` characters, and in scientific notation ("1e+20") only beyond.
+std::string formatRoundTrip(double value, std::size_t plainLength = 12);
 
 // The double the shortest text of a float reads as: 12345.68f gives 12345.68, not
 // 12345.6796875. Narrowed back to a float it is the same float again.
