@@ -32,3 +32,26 @@ TEST(CommandLineParsing, LocalTimesAreCheckedFieldByField) {
           "2026-01-05T09:05:03Z", "2026-01-05T09:05", "", "1969-12-31T23:59:59"})
         EXPECT_FALSE(parseLocalTime(bad)) << bad;
 }
+
+TEST(CommandLineParsing, TrainingSeedAndDrift) {
+    const CommandLine plain = parseCommandLine({"quorin"});
+    EXPECT_FALSE(plain.options.training);
+    EXPECT_EQ(plain.options.trainingModel.seed, 1u);
+    EXPECT_EQ(plain.options.trainingModel.driftPercentPerDay, -1.0);
+
+    const CommandLine training =
+        parseCommandLine({"quorin", "--training", "--seed=18446744073709551615", "--drift=0.5"});
+    EXPECT_TRUE(training.error.empty());
+    EXPECT_TRUE(training.options.training);
+    EXPECT_EQ(training.options.trainingModel.seed, 18446744073709551615u);
+    EXPECT_EQ(training.options.trainingModel.driftPercentPerDay, 0.5);
+    EXPECT_EQ(parseCommandLine({"quorin", "--drift=0"}).options.trainingModel.driftPercentPerDay, 0.0);
+
+    for (const char* bad : {"--seed=", "--seed=-1", "--seed=1x", "--seed=18446744073709551616", "--drift=",
+                            "--drift=abc", "--drift=1,5", "--drift=1e999", "--seed", "--drift"})
+        EXPECT_FALSE(parseCommandLine({"quorin", bad}).error.empty()) << bad;
+
+    const std::string help = commandLineHelp();
+    for (const char* option : {"--training", "--seed=N", "--drift=PERCENT_PER_DAY"})
+        EXPECT_NE(help.find(option), std::string::npos) << option;
+}

@@ -46,6 +46,10 @@ AnalyzerApp::AnalyzerApp(const AppOptions& options)
         m_keyboard = std::make_unique<KioskKeyboard>();
         m_ui.keyboard = m_keyboard.get();
     }
+    if (options.training) {
+        m_training.emplace();
+        m_photometer = std::make_unique<TrainingPhotometer>(options.trainingModel, m_training->model);
+    }
     if (options.automation != AppOptions::Front::None) {
         m_automation = std::make_unique<AutomationEngine>(m_ui);
         addPrintRequests(*m_automation);
@@ -82,7 +86,7 @@ std::unique_ptr<Dialog> AnalyzerApp::createScreen(Screen screen) {
         return std::make_unique<SelectTestDlg>(m_ui, m_state, *this);
     case Screen::TestRun:
         return std::make_unique<TestRunDlg>(m_ui, m_state, m_session, m_measurements, *m_photometer,
-                                            *m_reactionChart, *this);
+                                            *m_reactionChart, *this, runResultRules());
     case Screen::TestParameters:
         return std::make_unique<TestParamDlg>(m_ui, m_state, *m_reports);
     case Screen::TemplateParameters:
@@ -99,6 +103,13 @@ std::unique_ptr<Dialog> AnalyzerApp::createScreen(Screen screen) {
         return std::make_unique<RecordsMenuDlg>(m_ui, *this);
     }
     return nullptr;
+}
+
+RunResultRules AnalyzerApp::runResultRules() {
+    if (!m_training)
+        return {};
+    return {ResultRules::Photometric,
+            [this](const std::string& testName) { return m_training->lastCalibration(testName); }};
 }
 
 int AnalyzerApp::open(Screen screen) {

@@ -1,7 +1,10 @@
 #pragma once
 #include "domain/core/appstate.h"
 #include "domain/measure/photometer.h"
+#include "domain/measure/testrun.h"
 #include "domain/measure/testsession.h"
+#include "domain/training/trainingphotometer.h"
+#include "domain/training/trainingrecords.h"
 #include "platform/application.h"
 #include "platform/clock.h"
 #include "platform/measurementthread.h"
@@ -31,6 +34,8 @@ struct AppOptions {
     Front automation = Front::None;
     TimeMode timeMode = TimeMode::Host;
     std::optional<std::int64_t> startSeconds; // virtual start, POSIX seconds
+    bool training = false;                    // the training instrument (--training)
+    TrainingModelConfig trainingModel;        // --seed, --drift
 };
 
 // The program: its state, its services and the long-lived chart and print objects. It runs
@@ -52,6 +57,9 @@ public:
         if (photometer)
             m_photometer = std::move(photometer);
     }
+    // The training instrument's records; null unless the program runs as the training
+    // instrument.
+    TrainingRecords* training() { return m_training ? &*m_training : nullptr; }
     Clock& clock() { return m_clock; }
     ChartContext* reactionChart() const { return m_reactionChart.get(); }
     ChartContext* qcChart() const { return m_qcChart.get(); }
@@ -73,6 +81,9 @@ protected:
 
 private:
     void fillDefaults();
+    // How the test screen turns readings into results: the demonstration rules, or with the
+    // training instrument the photometric rules and its saved calibrations.
+    RunResultRules runResultRules();
 
     AppOptions m_options;
     Clock m_clock;
@@ -83,6 +94,7 @@ private:
     UiContext m_ui;
     AppState m_state;
     TestSession m_session;
+    std::optional<TrainingRecords> m_training; // before the photometer, which reads its model
     std::unique_ptr<Photometer> m_photometer = std::make_unique<DemonstrationPhotometer>();
     MeasurementThreads m_measurements{m_ui}; // joined before the session and the services go
     std::unique_ptr<ChartContext> m_reactionChart;

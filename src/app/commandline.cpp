@@ -1,6 +1,9 @@
 #include "app/commandline.h"
 
+#include <cerrno>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 
 std::optional<std::int64_t> parseLocalTime(const std::string& text) {
@@ -22,6 +25,32 @@ std::optional<std::int64_t> parseLocalTime(const std::string& text) {
     return static_cast<std::int64_t>(seconds);
 }
 
+namespace {
+
+// A whole number 0 ... 2^64 - 1 in decimal digits only.
+std::optional<std::uint64_t> parseSeed(const std::string& text) {
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos)
+        return std::nullopt;
+    errno = 0;
+    const unsigned long long value = std::strtoull(text.c_str(), nullptr, 10);
+    if (errno == ERANGE)
+        return std::nullopt;
+    return static_cast<std::uint64_t>(value);
+}
+
+// A finite decimal number with a point, such as -1, 0 or 2.5.
+std::optional<double> parsePercent(const std::string& text) {
+    if (text.empty() || text.find_first_not_of("+-.0123456789") != std::string::npos)
+        return std::nullopt;
+    char* end = nullptr;
+    const double value = std::strtod(text.c_str(), &end);
+    if (end != text.c_str() + text.size() || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+} // namespace
+
 std::string commandLineHelp() {
     return "Usage: quorin [options]\n"
            "Quorin, the operator program of a semi-automatic clinical-chemistry photometer\n"
@@ -32,6 +61,12 @@ std::string commandLineHelp() {
            "  --virtual-time[=YYYY-MM-DDTHH:MM:SS]\n"
            "                               a virtual clock starting at that local time (or now) that\n"
            "                               moves only through waits and the program's own pauses\n"
+           "  --training                   the training instrument: readings are modelled, calibrations\n"
+           "                               and QC results are kept while the program runs\n"
+           "  --seed=N                     the training instrument's seed (default 1): the same seed\n"
+           "                               gives the same readings\n"
+           "  --drift=PERCENT_PER_DAY      how the training instrument's response drifts after a\n"
+           "                               calibration (default -1, 0 = no drift)\n"
            "  --help                       show this help\n";
 }
 
@@ -53,6 +88,18 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
             line.options.startSeconds = parseLocalTime(a.substr(15));
             if (!line.options.startSeconds)
                 line.error = "--virtual-time takes a local time as YYYY-MM-DDTHH:MM:SS";
+        } else if (a == "--training") {
+            line.options.training = true;
+        } else if (a.rfind("--seed=", 0) == 0) {
+            if (const auto seed = parseSeed(a.substr(7)))
+                line.options.trainingModel.seed = *seed;
+            else
+                line.error = "--seed takes a whole number 0 or above";
+        } else if (a.rfind("--drift=", 0) == 0) {
+            if (const auto drift = parsePercent(a.substr(8)))
+                line.options.trainingModel.driftPercentPerDay = *drift;
+            else
+                line.error = "--drift takes a percentage per day, such as -1 or 0";
         } else {
             line.error = "unknown option " + a;
         }

@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-// The program's command line: --fullscreen, --automation, --virtual-time[=YYYY-MM-DDTHH:MM:SS].
+// The program's command line: --fullscreen, --automation, --virtual-time[=YYYY-MM-DDTHH:MM:SS],
+// --training, --seed=N, --drift=PERCENT_PER_DAY.
 struct CommandLine {
     AppOptions options;
     bool help = false;

@@ -13,12 +13,14 @@
 #include "platform/measurementthread.h"
 
 TestRunDlg::TestRunDlg(UiContext& ui, AppState& state, TestSession& session, MeasurementThreads& measurements,
-                       Photometer& photometer, ChartContext& reactionChart, Navigator& navigator)
+                       Photometer& photometer, ChartContext& reactionChart, Navigator& navigator,
+                       RunResultRules rules)
     : Dialog(kTestRunTemplate, ui), m_state(state), m_session(session), m_measurements(measurements),
       m_navigator(navigator), m_run(state, session, *this, photometer),
       m_header(*this, ScreenHeader::ReturnButton::Enabled, ScreenHeader::LogoClick::About),
       m_curve(reactionChart) {
     using namespace testrun;
+    m_run.setResultRules(std::move(rules));
     bind(TestButton, Notify::Clicked, [this] { testButton(); });
     bind(Para, Notify::Clicked, [this] { paraButton(); });
     bind(PresentRecord, Notify::Clicked, [this] {

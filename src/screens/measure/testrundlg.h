@@ -20,7 +20,8 @@ class TestRunDlg : public Dialog, private RunEffects {
     Q_OBJECT
 public:
     TestRunDlg(UiContext& ui, AppState& state, TestSession& session, MeasurementThreads& measurements,
-               Photometer& photometer, ChartContext& reactionChart, Navigator& navigator);
+               Photometer& photometer, ChartContext& reactionChart, Navigator& navigator,
+               RunResultRules rules = {});
     ~TestRunDlg() override;
 
     const TestRun& run() const { return m_run; }
