@@ -282,6 +282,21 @@ TEST(TrainingPhotometer, ResponseIsOneOverTheFactorOrDerived) {
     EXPECT_FLOAT_EQ(TrainingPhotometer::baseResponse(test), 0.125f);
     test.factor = -3;
     EXPECT_FLOAT_EQ(TrainingPhotometer::baseResponse(test), 0.125f);
+
+    // A test with standards is calibrated, so a factor too large for its usual concentration
+    // (the reference range's middle, 5 here) gives a response raised by decades.
+    test.refLower = 0;
+    test.factor = 219.525f;
+    EXPECT_FLOAT_EQ(TrainingPhotometer::baseResponse(test), 10 / 219.525f);
+    test.factor = 50000;
+    EXPECT_FLOAT_EQ(TrainingPhotometer::baseResponse(test), 0.02f);
+    test.factor = 1e7f; // at most four decades
+    EXPECT_FLOAT_EQ(TrainingPhotometer::baseResponse(test), 1e-3f);
+    test.factor = 20;
+    EXPECT_FLOAT_EQ(TrainingPhotometer::baseResponse(test), 0.05f);
+    test.standardCount = 0; // no standards: only the factor
+    test.factor = 219.525f;
+    EXPECT_FLOAT_EQ(TrainingPhotometer::baseResponse(test), 1 / 219.525f);
 }
 
 TEST(TrainingPhotometer, ResponseDriftsFromTheLastCalibration) {

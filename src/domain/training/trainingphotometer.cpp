@@ -26,6 +26,10 @@ enum class Draw : std::uint64_t {
 
 constexpr double kSecondsPerDay = 86400.0;
 constexpr float kDefaultResponse = 0.01f;
+// The least signal a test with standards gives at its usual concentration, and how many
+// decades its response may be raised to reach it.
+constexpr float kUsableSignal = 0.05f;
+constexpr int kMaxResponseDecades = 4;
 constexpr double kOutsideShare = 1.0 / 6.0;
 constexpr double kLipemicShare = 1.0 / 20.0;
 constexpr double kOffsetSd = 0.001;  // A, per measurement
@@ -143,13 +147,29 @@ TrainingPhotometer::TrainingPhotometer(const TrainingModelConfig& config, const 
     : m_config(config), m_state(state) {}
 
 float TrainingPhotometer::baseResponse(const TestDefinition& test) {
-    if (test.factor > 0) {
-        return 1.0f / test.factor;
-    }
     float highest = 0;
+    float sum = 0;
+    int count = 0;
     for (int k = 1; k <= test.standardCount && k <= static_cast<int>(test.standardConcentrations.size());
          ++k) {
-        highest = std::max(highest, standardConcentrationOf(test, k));
+        const float c = standardConcentrationOf(test, k);
+        highest = std::max(highest, c);
+        sum += c;
+        ++count;
+    }
+    if (test.factor > 0) {
+        float response = 1.0f / test.factor;
+        // A test with standards is calibrated on the instrument, so its factor follows the
+        // response: the response is 1 / factor raised by whole decades until the test's usual
+        // concentration reads a usable signal.
+        if (highest > 0) {
+            const float usual = test.refUpper > test.refLower     ? (test.refLower + test.refUpper) / 2
+                                : test.linearUpper > test.linearLower ? (test.linearLower + test.linearUpper) / 2
+                                                                      : sum / static_cast<float>(count);
+            for (int decade = 0; decade < kMaxResponseDecades && usual * response < kUsableSignal; ++decade)
+                response *= 10.0f;
+        }
+        return response;
     }
     if (highest > 0) {
         return 1.0f / highest;

@@ -50,7 +50,9 @@ public:
     // Absorbance per unit of concentration right after a calibration (A/min per unit for
     // Kinetics, ΔA over the measuring time for Fixed-time): 1 / factor when the factor is
     // above 0, otherwise 1 / the highest standard, 1.5 / linearUpper, 0.5 / refUpper or
-    // 0.01, the first of these that applies.
+    // 0.01, the first of these that applies. For a test with a standard above 0, 1 / factor
+    // is raised by whole decades (at most four) until the usual concentration (the middle of
+    // the reference range, else of the linear range, else the mean standard) reads 0.05.
     static float baseResponse(const TestDefinition& test);
 
     // The response at program time `time`: the base response times 1 + drift × days since
