@@ -9,6 +9,7 @@ class Dialog;
 class KioskKeyboard;
 
 #include <functional>
+#include <string>
 
 // The platform services every screen works through. The application owns them and hands
 // this bundle to each screen it opens, so a test builds exactly the services it needs.
@@ -25,4 +26,8 @@ struct UiContext {
     std::function<void(Dialog&, int ms)> pauseObserver;
     // The on-screen keyboard of kiosk mode; null elsewhere.
     KioskKeyboard* keyboard = nullptr;
+    // The About box's two notice lines, which say which edition runs and where data are kept;
+    // an empty line keeps the template's text (the demonstration edition's).
+    std::string aboutEdition = {};
+    std::string aboutData = {};
 };

@@ -1,12 +1,16 @@
 #include "screens/measure/calibresultdlg.h"
 
-#include "domain/core/testdefinition.h"
 #include "dialogs/measure/testrun.h"
+#include "domain/core/testdefinition.h"
+#include "domain/core/valuehelpers.h"
 #include "domain/measure/calibration.h"
+#include "domain/measure/photometricresult.h"
+#include "domain/records/calibrationrecord.h"
+#include "domain/training/trainingcalibration.h"
 #include "platform/controls.h"
 
-CalibResultDlg::CalibResultDlg(UiContext& ui, const TestDefinition& test)
-    : Dialog(kCalibResultTemplate, ui), m_test(test) {}
+CalibResultDlg::CalibResultDlg(UiContext& ui, const TestDefinition& test, const CalibrationRecord* measured)
+    : Dialog(kCalibResultTemplate, ui), m_test(test), m_measured(measured) {}
 
 void CalibResultDlg::onInitDialog() {
     ListView* rows = list(calibresult::List);
@@ -18,8 +22,13 @@ void CalibResultDlg::onInitDialog() {
     for (const auto& cells : calibrationRows(m_test)) {
         rows->insertRow(row, cells[0]);
         rows->setItemText(row, 1, cells[1]);
-        rows->setItemText(row, 2, cells[2]);
+        const bool measured = m_measured && row < m_measured->standardCount;
+        rows->setItemText(
+            row, 2,
+            measured ? formatThreeDecimals(m_measured->standardAbsorbances[static_cast<std::size_t>(row)])
+                     : cells[2]);
         ++row;
     }
-    setText(calibresult::Factor, calibrationFactorText(m_test));
+    setText(calibresult::Factor,
+            m_measured ? measuredFactorText(*m_measured) : calibrationFactorText(m_test));
 }
