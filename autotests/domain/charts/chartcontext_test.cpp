@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -347,6 +348,73 @@ TEST_F(ChartFixture, FirstPaintComposesTheBackgroundEvenWithoutRedraw) {
     chart.DrawReactionCurve(target, 0);
     EXPECT_EQ(gridColumns(target), (std::vector<int>{134, 208, 282, 356, 430}));
     EXPECT_TRUE(chart.lastDrawing().lines.empty());
+}
+
+// A chart painted again without a change shows its last composition; every change to what it
+// is drawn from, and any drawing of others on its surfaces, shows what a new chart would draw.
+TEST_F(ChartFixture, RepaintWithoutChangeShowsWhatComposingWouldDraw) {
+    const auto samePixels = [](const Canvas& a, const Canvas& b) {
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x)
+                if (a.pixel(x, y) != b.pixel(x, y))
+                    return false;
+        return true;
+    };
+    struct Step {
+        const char* what;
+        std::function<void(ChartContext&)> change;
+        int redraw;
+    };
+    const Step steps[] = {
+        {"nothing", [](ChartContext&) {}, 1},
+        {"nothing, no redraw", [](ChartContext&) {}, 0},
+        {"a reading", [](ChartContext& c) { c.AddPoint(5.0f, 0.1f); }, 0},
+        {"the same reading again", [](ChartContext& c) { c.points[5].y = 0.1f; }, 1},
+        {"a reading moved", [](ChartContext& c) { c.points[5].y = 0.2f; }, 0},
+        {"the absorbance range", [](ChartContext& c) { c.yCentre = 0.4f; }, 0},
+        {"a caption", [](ChartContext& c) { c.yCaption = "A"; }, 0},
+        {"the curve colour", [](ChartContext& c) { c.curvePen = Pen::solid(White); }, 0},
+        {"the reading length", [](ChartContext& c) { c.xMax = 12.0f; }, 1},
+        {"the readings cleared", [](ChartContext& c) { c.ClearPoints(); }, 1},
+        {"drawn over",
+         [this](ChartContext& c) {
+             c.DrawSurface(target).fillRect(Rect{0, 0, 50, 50}, White);
+         },
+         0},
+        {"grid drawn over",
+         [this](ChartContext& c) {
+             c.GridSurface(target).fillRect(Rect{0, 0, 50, 50}, White);
+         },
+         1},
+    };
+    setUpReaction(chart, 5, 5);
+    for (const Step& step : steps) {
+        step.change(chart);
+        target.fillRect(Rect{0, 0, 500, 330}, White);
+        chart.DrawReactionCurve(target, step.redraw);
+        const std::vector<DrawnText> texts = chart.lastDrawing().texts;
+        const std::vector<DrawnLine> lines = chart.lastDrawing().lines;
+
+        // A new chart of the same state, its background composed from it.
+        ChartContext fresh;
+        setUpReaction(fresh, 5, 0);
+        fresh.xCaption = chart.xCaption;
+        fresh.yCaption = chart.yCaption;
+        fresh.xMax = chart.xMax;
+        fresh.yCentre = chart.yCentre;
+        fresh.curvePen = chart.curvePen;
+        for (const ChartPoint& p : chart.heldPoints())
+            fresh.AddPoint(p.x, p.y);
+        MemoryCanvas expected{500, 330};
+        expected.fillRect(Rect{0, 0, 500, 330}, White);
+        fresh.DrawReactionCurve(expected, 1);
+
+        EXPECT_TRUE(samePixels(target, expected)) << step.what;
+        EXPECT_EQ(texts, fresh.lastDrawing().texts) << step.what;
+        EXPECT_EQ(lines, fresh.lastDrawing().lines) << step.what;
+        EXPECT_EQ(chart.xDivisions, fresh.xDivisions) << step.what;
+        EXPECT_EQ(chart.drawMarkers, fresh.drawMarkers) << step.what;
+    }
 }
 
 TEST(ChartDates, CalendarDaysIgnoreDaylightSaving) {

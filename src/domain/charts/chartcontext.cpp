@@ -147,6 +147,17 @@ void ChartContext::PlaceOrigin() {
 }
 
 Canvas& ChartContext::DrawSurface(const Canvas& target) {
+    m_composed = false;
+    return drawSurfaceFor(target);
+}
+
+Canvas& ChartContext::GridSurface(const Canvas& target, bool* created) {
+    m_gridComposed = false;
+    ++m_gridSerial;
+    return gridSurfaceFor(target, created);
+}
+
+Canvas& ChartContext::drawSurfaceFor(const Canvas& target) {
     if (!m_drawSurface) {
         m_drawSurface =
             target.createCompatible(std::max(0, plotRect.width()), std::max(0, plotRect.height()));
@@ -154,7 +165,7 @@ Canvas& ChartContext::DrawSurface(const Canvas& target) {
     return *m_drawSurface;
 }
 
-Canvas& ChartContext::GridSurface(const Canvas& target, bool* created) {
+Canvas& ChartContext::gridSurfaceFor(const Canvas& target, bool* created) {
     const bool make = !m_gridSurface;
     if (make) {
         m_gridSurface =

@@ -115,7 +115,9 @@ public:
     // to the target at
     // plotRect's top-left corner. The background (fill, grid, axes) is composed anew when redraw
     // is non-zero, or when it has never been composed; otherwise the one composed last is reused,
-    // with the divisions it was composed with.
+    // with the divisions it was composed with. A chart whose every input is the same as at the
+    // last composition (the screen opened again on the empty chart) is not composed again: the
+    // last composition is copied, pixel for pixel what composing would give.
     void DrawReactionCurve(Canvas& target, int redraw);
 
     // The points held, for whoever reports them.
@@ -130,9 +132,10 @@ public:
     // originX and originY from the margins and plotRect's height.
     void PlaceOrigin();
     // The composition surface, created compatible with the target, plotRect's size, at first use.
+    // Whoever takes it may draw on it: the reaction curve is composed anew after that.
     Canvas& DrawSurface(const Canvas& target);
     // The background surface, created like the composition surface; created reports whether it
-    // was made by this call.
+    // was made by this call. Taking it makes the reaction curve compose its background anew.
     Canvas& GridSurface(const Canvas& target, bool* created = nullptr);
     // Starts a composition in drawSurface: forgets the last one's texts and records the new
     // ones; text colour textColour on a transparent background.
@@ -153,10 +156,63 @@ public:
     void DrawMarker(Canvas& surface, Point at) const;
 
 private:
+    // What the reaction curve's background is composed from, and the divisions it sets.
+    struct ReactionGridInputs {
+        Brush backgroundBrush;
+        Colour gridColour = Black;
+        Pen axisPen;
+        std::uint32_t xMinBits = 0;
+        std::uint32_t xMaxBits = 0;
+        int width = 0;
+        int height = 0;
+        int originX = 0;
+        int originY = 0;
+        friend bool operator==(const ReactionGridInputs&, const ReactionGridInputs&) = default;
+    };
+    // What the reaction curve's composition is drawn from, besides its points.
+    struct ReactionInputs {
+        std::uint64_t gridSerial = 0;
+        std::string xCaption;
+        std::string yCaption;
+        Colour textColour = Black;
+        Pen curvePen;
+        Brush markerBrush;
+        std::uint32_t xMinBits = 0;
+        std::uint32_t xMaxBits = 0;
+        std::uint32_t yCentreBits = 0;
+        std::uint32_t yHalfRangeBits = 0;
+        int xStep = 0;
+        int xDivisions = 0;
+        int yDivisions = 0;
+        int width = 0;
+        int height = 0;
+        int originX = 0;
+        int originY = 0;
+        friend bool operator==(const ReactionInputs&, const ReactionInputs&) = default;
+    };
+    ReactionGridInputs reactionGridInputs() const;
+    ReactionInputs reactionInputs() const;
+    bool samePointsAsComposed() const;
+    Canvas& drawSurfaceFor(const Canvas& target);
+    Canvas& gridSurfaceFor(const Canvas& target, bool* created);
     void ComposeReactionBackground(Canvas& grid, int plotWidth, int plotHeight);
     int ReactionTickX(int i, int plotWidth) const;
 
     std::unique_ptr<Canvas> m_gridSurface;
     std::unique_ptr<Canvas> m_drawSurface;
     DrawLog m_lastDrawing;
+
+    // The background last composed (valid until someone else takes the grid surface), with the
+    // divisions it set; the serial counts the backgrounds composed.
+    bool m_gridComposed = false;
+    ReactionGridInputs m_gridInputs;
+    int m_gridXStep = 1;
+    int m_gridXDivisions = 0;
+    int m_gridYDivisions = 0;
+    std::uint64_t m_gridSerial = 0;
+    // The composition the draw surface holds (valid until someone else takes it).
+    bool m_composed = false;
+    ReactionInputs m_composedInputs;
+    std::array<ChartPoint, MaxPoints> m_composedPoints{};
+    int m_composedPointCount = 0;
 };

@@ -3,8 +3,11 @@
 #include "domain/charts/pixel.h"
 #include "domain/core/valuehelpers.h"
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -16,7 +19,30 @@ std::string formatAbsorbance(double value) {
     return formatFixed(value, 3) + "A";
 }
 
+// Values are compared as their bits: the same bits draw the same pixels, NaN included.
+std::uint32_t bitsOf(float value) {
+    return std::bit_cast<std::uint32_t>(value);
+}
+
 } // namespace
+
+ChartContext::ReactionGridInputs ChartContext::reactionGridInputs() const {
+    return ReactionGridInputs{backgroundBrush,  gridColour,        axisPen, bitsOf(xMin), bitsOf(xMax),
+                              plotRect.width(), plotRect.height(), originX, originY};
+}
+
+ChartContext::ReactionInputs ChartContext::reactionInputs() const {
+    return ReactionInputs{m_gridSerial, xCaption,     yCaption,     textColour,       curvePen,
+                          markerBrush,  bitsOf(xMin), bitsOf(xMax), bitsOf(yCentre),  bitsOf(yHalfRange),
+                          xStep,        xDivisions,   yDivisions,   plotRect.width(), plotRect.height(),
+                          originX,      originY};
+}
+
+bool ChartContext::samePointsAsComposed() const {
+    const std::span<const ChartPoint> held = heldPoints();
+    return held.size() == static_cast<std::size_t>(m_composedPointCount) &&
+           std::memcmp(held.data(), m_composedPoints.data(), held.size() * sizeof(ChartPoint)) == 0;
+}
 
 int ChartContext::ReactionTickX(int i, int plotWidth) const {
     if (std::fabs(xMax - xMin) < 0.001f) {
@@ -50,16 +76,40 @@ void ChartContext::ComposeReactionBackground(Canvas& grid, int plotWidth, int pl
 }
 
 void ChartContext::DrawReactionCurve(Canvas& target, int redraw) {
-    Canvas& surface = DrawSurface(target);
+    Canvas& surface = drawSurfaceFor(target);
     PlaceOrigin();
     const int w = PlotWidth();
     const int h = PlotHeight();
 
     bool created = false;
-    Canvas& grid = GridSurface(target, &created);
+    Canvas& grid = gridSurfaceFor(target, &created);
     if (redraw != 0 || created) {
-        ComposeReactionBackground(grid, w, h);
+        const ReactionGridInputs inputs = reactionGridInputs();
+        if (created || !m_gridComposed || !(inputs == m_gridInputs)) {
+            ComposeReactionBackground(grid, w, h);
+            m_gridComposed = true;
+            m_gridInputs = inputs;
+            m_gridXStep = xStep;
+            m_gridXDivisions = xDivisions;
+            m_gridYDivisions = yDivisions;
+            ++m_gridSerial;
+        } else {
+            // The background holds this very composition: only the divisions it sets.
+            xStep = m_gridXStep;
+            xDivisions = m_gridXDivisions;
+            yDivisions = m_gridYDivisions;
+        }
     }
+
+    const ReactionInputs inputs = reactionInputs();
+    if (m_composed && inputs == m_composedInputs && samePointsAsComposed()) {
+        if (!heldPoints().empty()) {
+            drawMarkers = static_cast<double>(xMax) - xMin < 30 ? 1 : 0;
+        }
+        PresentComposition(target);
+        return;
+    }
+    m_composed = false;
     surface.copyFrom(grid, 0, 0);
 
     BeginComposition(surface);
@@ -117,5 +167,9 @@ void ChartContext::DrawReactionCurve(Canvas& target, int redraw) {
         surface.selectPen(previous);
     }
 
+    m_composed = true;
+    m_composedInputs = inputs;
+    std::copy(held.begin(), held.end(), m_composedPoints.begin());
+    m_composedPointCount = static_cast<int>(held.size());
     PresentComposition(target);
 }
