@@ -9,6 +9,7 @@
 #include "platform/pagesurface.h"
 #include "platform/stdiofront.h"
 #include "domain/print/printdocument.h"
+#include "domain/training/trainingcalibration.h"
 #include "screens/print/printrequests.h"
 #include "screens/manage/selecttestdlg.h"
 #include "screens/manage/templateparamdlg.h"
@@ -47,6 +48,8 @@ AnalyzerApp::AnalyzerApp(const AppOptions& options)
         m_ui.keyboard = m_keyboard.get();
     }
     if (options.training) {
+        m_ui.aboutEdition = "Training instrument: readings are modelled.";
+        m_ui.aboutData = "Nothing is kept when the program ends.";
         m_training.emplace();
         m_photometer = std::make_unique<TrainingPhotometer>(options.trainingModel, m_training->model);
     }
@@ -86,7 +89,7 @@ std::unique_ptr<Dialog> AnalyzerApp::createScreen(Screen screen) {
         return std::make_unique<SelectTestDlg>(m_ui, m_state, *this);
     case Screen::TestRun:
         return std::make_unique<TestRunDlg>(m_ui, m_state, m_session, m_measurements, *m_photometer,
-                                            *m_reactionChart, *this, runResultRules());
+                                            *m_reactionChart, *this, runResultRules(), training());
     case Screen::TestParameters:
         return std::make_unique<TestParamDlg>(m_ui, m_state, *m_reports);
     case Screen::TemplateParameters:
@@ -94,7 +97,7 @@ std::unique_ptr<Dialog> AnalyzerApp::createScreen(Screen screen) {
     case Screen::SampleRecords:
         return std::make_unique<SampleRecordsDlg>(m_ui, m_state, *m_reports);
     case Screen::CalibrationRecords:
-        return std::make_unique<CalibRecordsDlg>(m_ui, m_state, *m_calibrationChart, *m_reports);
+        return std::make_unique<CalibRecordsDlg>(m_ui, m_state, *m_calibrationChart, *m_reports, training());
     case Screen::QcRecords:
         return std::make_unique<QcRecordsDlg>(m_ui, m_state, *m_qcChart, *m_reports);
     case Screen::SystemSetting:
@@ -116,8 +119,14 @@ int AnalyzerApp::open(Screen screen) {
     return createScreen(screen)->doModal();
 }
 
+void AnalyzerApp::startTrainingInstrument() {
+    calibrateTestsAtStart(*m_training, m_state.tests, m_state.currentTest, *m_photometer, m_clock.nowSeconds());
+}
+
 bool AnalyzerApp::initInstance() {
     fillDefaults();
+    if (m_training)
+        startTrainingInstrument();
     if (m_automation) {
         m_automation->start();
         if (m_stdio)

@@ -84,6 +84,8 @@ private:
     // How the test screen turns readings into results: the demonstration rules, or with the
     // training instrument the photometric rules and its saved calibrations.
     RunResultRules runResultRules();
+    // A new training instrument starts ready: its tests with standards are calibrated now.
+    void startTrainingInstrument();
 
     AppOptions m_options;
     Clock m_clock;

@@ -7,6 +7,7 @@
 #include "domain/core/valuehelpers.h"
 #include "dialogs/measure/testrun.h"
 #include "screens/measure/calibresultdlg.h"
+#include "domain/training/trainingcalibration.h"
 #include "domain/measure/measurementmessage.h"
 #include "screens/measure/selectqcdlg.h"
 #include "platform/clock.h"
@@ -14,13 +15,14 @@
 
 TestRunDlg::TestRunDlg(UiContext& ui, AppState& state, TestSession& session, MeasurementThreads& measurements,
                        Photometer& photometer, ChartContext& reactionChart, Navigator& navigator,
-                       RunResultRules rules)
+                       RunResultRules rules, TrainingRecords* training)
     : Dialog(kTestRunTemplate, ui), m_state(state), m_session(session), m_measurements(measurements),
       m_navigator(navigator), m_run(state, session, *this, photometer),
       m_header(*this, ScreenHeader::ReturnButton::Enabled, ScreenHeader::LogoClick::About),
       m_curve(reactionChart) {
     using namespace testrun;
     m_run.setResultRules(std::move(rules));
+    m_training = training;
     bind(TestButton, Notify::Clicked, [this] { testButton(); });
     bind(Para, Notify::Clicked, [this] { paraButton(); });
     bind(PresentRecord, Notify::Clicked, [this] {
@@ -184,8 +186,16 @@ void TestRunDlg::message(const std::string& text) {
 }
 
 void TestRunDlg::showCalibrationResult() {
-    CalibResultDlg result(ui(), m_state.currentTest);
-    result.doModal();
+    if (!m_training) {
+        CalibResultDlg result(ui(), m_state.currentTest);
+        result.doModal();
+        return;
+    }
+    // The training instrument: Save keeps what the run measured, Cancel nothing.
+    const CalibrationRecord measured = measuredCalibration(m_state.currentTest, m_run.standardSignals(), now());
+    CalibResultDlg result(ui(), m_state.currentTest, &measured);
+    if (result.doModal() == IDOK)
+        saveCalibration(*m_training, m_state.tests, m_state.currentTest, measured);
 }
 
 void TestRunDlg::resetCurve(int seconds) {

@@ -12,6 +12,7 @@ class MeasurementThreads;
 class Navigator;
 class Photometer;
 class TestSession;
+struct TrainingRecords;
 struct UiContext;
 
 // The test screen: shows the loaded test, prompts what to aspirate next, starts and stops
@@ -21,7 +22,7 @@ class TestRunDlg : public Dialog, private RunEffects {
 public:
     TestRunDlg(UiContext& ui, AppState& state, TestSession& session, MeasurementThreads& measurements,
                Photometer& photometer, ChartContext& reactionChart, Navigator& navigator,
-               RunResultRules rules = {});
+               RunResultRules rules = {}, TrainingRecords* training = nullptr);
     ~TestRunDlg() override;
 
     const TestRun& run() const { return m_run; }
@@ -53,6 +54,7 @@ private:
     TestSession& m_session;
     MeasurementThreads& m_measurements;
     Navigator& m_navigator;
+    TrainingRecords* m_training = nullptr; // the training instrument's records, or null
     TestRun m_run;
     ScreenHeader m_header;
     ReactionCurveView m_curve;

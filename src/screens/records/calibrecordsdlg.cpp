@@ -9,7 +9,9 @@
 #include "platform/imagecanvas.h"
 #include "screens/print/reportactions.h"
 #include "screens/records/comboentries.h"
+#include "domain/measure/photometricresult.h"
 #include "domain/records/samplerecords.h"
+#include "domain/training/trainingrecords.h"
 
 #include <QComboBox>
 #include <algorithm>
@@ -19,10 +21,22 @@ using namespace calibrecords;
 namespace {
 constexpr int kConcColumn = 0;
 constexpr int kAbsColumn = 1;
+
+// A saved calibration's factor: "Multi-Factor" for a non-linear one, otherwise the first
+// standard's concentration over its absorbance with three decimals (empty without a number).
+std::string trainingFactorText(const CalibrationRecord& record) {
+    if (record.calibrationMethod == NonLinear)
+        return "Multi-Factor";
+    if (record.standardCount < 1)
+        return {};
+    const auto factor = linearCalibrationFactor(record.standardConcentrations[0], record.standardAbsorbances[0]);
+    return factor ? formatThreeDecimals(*factor) : std::string();
+}
 } // namespace
 
-CalibRecordsDlg::CalibRecordsDlg(UiContext& ui, const AppState& state, ChartContext& chart, ReportContext& reports)
-    : Dialog(kCalibRecordsTemplate, ui), m_state(state), m_reports(reports), m_chart(chart),
+CalibRecordsDlg::CalibRecordsDlg(UiContext& ui, const AppState& state, ChartContext& chart, ReportContext& reports,
+                                 const TrainingRecords* training)
+    : Dialog(kCalibRecordsTemplate, ui), m_state(state), m_reports(reports), m_training(training), m_chart(chart),
       m_header(*this, ScreenHeader::ReturnButton::Enabled, ScreenHeader::LogoClick::About) {
     bind(TestName, Notify::SelChange, [this] { testChosen(); });
     bind(Preview, Notify::Clicked, [this] { preview(); });
@@ -80,6 +94,14 @@ std::string CalibRecordsDlg::selectedTestName() const {
     return tests->itemText(m_testIndex).toStdString();
 }
 
+std::optional<CalibrationRecord> CalibRecordsDlg::chosenCalibration() const {
+    if (!m_training)
+        return builtInCalibration(selectedTestName(), ui().clock.nowSeconds());
+    if (const CalibrationRecord* saved = m_training->lastCalibration(selectedTestName()))
+        return *saved;
+    return std::nullopt;
+}
+
 void CalibRecordsDlg::repaintChart() {
     // The chart area is drawn whole from the chart's own surfaces: no erase needed.
     repaint(controlRect(Chart).translated(client()->pos()));
@@ -92,8 +114,7 @@ void CalibRecordsDlg::testChosen() {
     m_chart.ClearPoints();
     if (m_testIndex < 0)
         return;
-    const std::optional<CalibrationRecord> record =
-        builtInCalibration(selectedTestName(), ui().clock.nowSeconds());
+    const std::optional<CalibrationRecord> record = chosenCalibration();
     ListView* rows = list(DataList);
     if (record) {
         rows->deleteAllRows();
@@ -101,12 +122,14 @@ void CalibRecordsDlg::testChosen() {
         for (int i = 0; i < count; ++i) {
             const auto k = static_cast<std::size_t>(i);
             rows->insertRow(i, formatOneDecimal(record->standardConcentrations[k]));
-            rows->setItemText(i, kAbsColumn, formatOneDecimal(record->standardAbsorbances[k]));
+            rows->setItemText(i, kAbsColumn,
+                              m_training ? formatThreeDecimals(record->standardAbsorbances[k])
+                                         : formatOneDecimal(record->standardAbsorbances[k]));
         }
         m_pointCount = record->standardCount;
         m_date = record->calibrationDate;
         m_methodIndex = record->calibrationMethod;
-        m_factor = calibrationFactorText(*record);
+        m_factor = m_training ? trainingFactorText(*record) : calibrationFactorText(*record);
         updateData(Exchange::Write);
         fillCalibrationCurve(m_chart, *record);
         repaintChart();
@@ -129,8 +152,7 @@ void CalibRecordsDlg::preview() {
     if (!updateData(Exchange::Read) || m_testIndex < 0)
         return;
     // The report is built afresh from the table, not from what the screen shows.
-    const std::optional<CalibrationRecord> record =
-        builtInCalibration(selectedTestName(), ui().clock.nowSeconds());
+    const std::optional<CalibrationRecord> record = chosenCalibration();
     if (!record)
         return;
     showCalibrationReport(*record);

@@ -4,19 +4,23 @@
 #include "screens/widgets/screenheader.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 struct AppState;
 struct ReportContext;
+struct TrainingRecords;
 struct UiContext;
 
 // The calibration records screen: the built-in calibration of the chosen test with its
 // standards and the standard curve, and its report. The program's calibration chart shows
-// the curve.
+// the curve. With the training instrument's records it shows the test's last saved
+// calibration instead: its date, its measured absorbances and its factor (three decimals).
 class CalibRecordsDlg : public Dialog {
     Q_OBJECT
 public:
-    CalibRecordsDlg(UiContext& ui, const AppState& state, ChartContext& chart, ReportContext& reports);
+    CalibRecordsDlg(UiContext& ui, const AppState& state, ChartContext& chart, ReportContext& reports,
+                    const TrainingRecords* training = nullptr);
     ~CalibRecordsDlg() override;
 
     const ChartContext* chartAt(int id) const override;
@@ -32,10 +36,13 @@ private:
     // The calibration report of the record, previewed.
     void showCalibrationReport(const CalibrationRecord& record);
     std::string selectedTestName() const;
+    // The calibration the screen shows for the chosen test, if it has one.
+    std::optional<CalibrationRecord> chosenCalibration() const;
     void repaintChart();
 
     const AppState& m_state;
     ReportContext& m_reports;
+    const TrainingRecords* m_training;
     ChartContext& m_chart;
     ScreenHeader m_header;
     int m_testIndex = -1;
