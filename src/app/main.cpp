@@ -1,6 +1,7 @@
 #include "app/analyzerapp.h"
 #include "app/appstyle.h"
 #include "app/commandline.h"
+#include "app/keptdata.h"
 #include "platform/application.h"
 #include "platform/kioskkeyboard.h"
 
@@ -19,6 +20,16 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "quorin: %s\n%s", line.error.c_str(), commandLineHelp().c_str());
         return 2;
     }
+    // Kept data: the file is taken, or refused untouched, before anything is shown.
+    std::unique_ptr<DataStore> store;
+    if (line.options.dataFile) {
+        std::string refusal;
+        store = KeptData::openStore(*line.options.dataFile, refusal);
+        if (!store) {
+            std::fprintf(stderr, "quorin: %s; the file is left as it is\n", refusal.c_str());
+            return 1;
+        }
+    }
     // The idle moments the automation interface waits for are those of Qt's own event loop.
     setenv("QT_NO_GLIB", "1", 1);
     if (line.options.fullscreen) {
@@ -34,5 +45,6 @@ int main(int argc, char** argv) {
     QApplication::setCursorFlashTime(0);
     applyAppStyle(app);
     AnalyzerApp analyzer(line.options);
+    analyzer.keepData(std::move(store));
     return analyzer.run();
 }

@@ -1,8 +1,13 @@
 #pragma once
+#include "domain/core/sampletable.h"
+#include "domain/training/trainingrecords.h"
+
+#include <cstdint>
 #include <string>
 
-// The rules of the two maintenance panels. Both are demonstrations: data maintenance touches
-// no record and sends nothing; instrument maintenance keeps nothing after it closes.
+// The rules of the two maintenance panels. Instrument maintenance keeps nothing after it
+// closes. Data maintenance is a demonstration unless the program keeps its data: then its
+// backup, import and deletion work on the kept data through DataMaintenance.
 
 // Data maintenance: the options of its radio group, -1 when none is chosen.
 enum class DataOption { None = -1, Backup = 0, Import = 1, Delete = 2, Transmission = 3 };
@@ -13,6 +18,34 @@ struct DataOptionControls {
     bool status = false; // the progress bar, the status and the total
 };
 DataOptionControls dataOptionControls(DataOption option);
+
+// The kept data as data maintenance reaches them. Each returns an empty string on success,
+// otherwise what failed, in a few words ("disk full"), with nothing lost.
+class DataMaintenance {
+public:
+    virtual ~DataMaintenance() = default;
+    // A consistent copy of the kept data, next to them.
+    virtual std::string backup() = 0;
+    // Chooses the newest backup for importChosenBackup and checks it as the kept data are
+    // checked; fails when there is none.
+    virtual std::string chooseNewestBackup() = 0;
+    // Replaces the kept data, and what the program holds, by the chosen backup.
+    virtual std::string importChosenBackup() = 0;
+    // Removes the sample records, or the QC results, dated before the day of `day`.
+    virtual std::string deleteSamplesBefore(std::int64_t day) = 0;
+    virtual std::string deleteQcResultsBefore(std::int64_t day) = 0;
+};
+
+// The first second (POSIX) of the local day that holds `moment`.
+std::int64_t startOfLocalDay(std::int64_t moment);
+
+// Empties the slots of the samples tested before `before` (a sample not yet tested counts by
+// its delivery date); returns how many.
+int deleteSamplesBefore(SampleTable& samples, std::int64_t before);
+
+// Removes the QC results measured before `before`, keeping the others in their order; returns
+// how many.
+int deleteQcResultsBefore(TrainingRecords& records, std::int64_t before);
 
 // Instrument maintenance: the wavelengths of its list, in nm.
 inline constexpr const char* kMaintenanceWavelengths[] = {"340", "405", "505", "546", "578", "620", "670"};

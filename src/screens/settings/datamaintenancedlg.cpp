@@ -11,7 +11,8 @@ constexpr const char* kDeleting = "Delete...this need a few minute,Please wait!"
 constexpr int kOptionIds[] = {Backup, Import, Delete, Transmission};
 } // namespace
 
-DataMaintenanceDlg::DataMaintenanceDlg(UiContext& ui) : Dialog(kDataMaintenanceTemplate, ui) {
+DataMaintenanceDlg::DataMaintenanceDlg(UiContext& ui, DataMaintenance* data)
+    : Dialog(kDataMaintenanceTemplate, ui), m_data(data) {
     for (int id : kOptionIds)
         bind(id, Notify::Clicked, [this] { optionChosen(); });
     bind(Start, Notify::Clicked, [this] { start(); });
@@ -70,23 +71,42 @@ void DataMaintenanceDlg::start() {
     }
 }
 
+bool DataMaintenanceDlg::report(const std::string& failure, const char* success, const char* failed) {
+    if (failure.empty())
+        messageBox(success);
+    else
+        messageBox(std::string(failed) + ": " + failure + "!");
+    return failure.empty();
+}
+
 void DataMaintenanceDlg::backup() {
     if (messageBox("Sure to backup the data?", Buttons::YesNo) != IDYES)
         return;
     showStatus(kWorking);
     pause(3000);
-    messageBox("Backup database file succeed!");
+    report(m_data ? m_data->backup() : std::string(), "Backup database file succeed!", "Backup failed");
     showStatus("");
 }
 
+// The backup to import is chosen first: the current data are then backed up, so nothing is
+// lost, and the chosen backup replaces them.
 void DataMaintenanceDlg::import() {
     if (messageBox("Sure to import the data?", Buttons::YesNo) != IDYES)
         return;
     showStatus(kWorking);
     pause(3000);
-    messageBox("Backup database file succeed!");
+    const std::string chosen = m_data ? m_data->chooseNewestBackup() : std::string();
+    if (!chosen.empty()) {
+        report(chosen, "", "Import failed");
+        showStatus("");
+        return;
+    }
+    if (!report(m_data ? m_data->backup() : std::string(), "Backup database file succeed!", "Backup failed")) {
+        showStatus("");
+        return;
+    }
     pause(100);
-    messageBox("Import database file succeed!");
+    report(m_data ? m_data->importChosenBackup() : std::string(), "Import database file succeed!", "Import failed");
     showStatus("");
 }
 
@@ -97,13 +117,15 @@ void DataMaintenanceDlg::deleteRecords() {
         showStatus(kDeleting);
         show(DateLabel, false);
         show(Date, false);
-        messageBox("Delete sample records succeed!");
+        report(m_data ? m_data->deleteSamplesBefore(m_date) : std::string(), "Delete sample records succeed!",
+               "Delete sample records failed");
     }
     if (messageBox("Sure to delete QC records?", Buttons::OkCancel) == IDOK) {
         showStatus(kDeleting);
         show(DateLabel, false);
         show(Date, false);
-        messageBox("Delete QC records succeed!");
+        report(m_data ? m_data->deleteQcResultsBefore(m_date) : std::string(), "Delete QC records succeed!",
+               "Delete QC records failed");
     }
     showStatus("");
 }

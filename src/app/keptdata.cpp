@@ -1,0 +1,118 @@
+#include "app/keptdata.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+std::string KeptData::defaultPath() {
+    const char* dataHome = std::getenv("XDG_DATA_HOME");
+    std::string folder;
+    if (dataHome && *dataHome == '/') {
+        folder = dataHome;
+    } else {
+        const char* home = std::getenv("HOME");
+        folder = std::string(home && *home ? home : ".") + "/.local/share";
+    }
+    return folder + "/quorin/quorin.sqlite";
+}
+
+std::unique_ptr<DataStore> KeptData::openStore(const std::string& path, std::string& refusal) {
+    const std::string file = path.empty() ? defaultPath() : path;
+    if (path.empty()) {
+        std::error_code ignored;
+        std::filesystem::create_directories(std::filesystem::path(file).parent_path(), ignored);
+    }
+    FileCheck check;
+    auto store = DataStore::open(file, check);
+    refusal = check.message;
+    return store;
+}
+
+KeptData::KeptData(std::unique_ptr<DataStore> store, AppState& state, Clock& clock, TrainingRecords* training,
+                   ClockOffset clockOffset)
+    : m_store(std::move(store)), m_state(state), m_clock(clock), m_training(training), m_clockOffset(clockOffset) {}
+
+KeptTarget KeptData::target() {
+    return KeptTarget{m_state.settings, m_state.tests, m_state.templates, m_state.samples, m_keptOffset, m_training};
+}
+
+bool KeptData::load() {
+    const bool kept = m_store->load(target());
+    if (kept && m_clockOffset == ClockOffset::Kept)
+        m_clock.setOffsetSeconds(m_keptOffset);
+    return kept;
+}
+
+std::string KeptData::write() {
+    if (m_clockOffset == ClockOffset::Kept)
+        m_keptOffset = m_clock.offsetSeconds();
+    return m_store->save(
+        KeptView{m_state.settings, m_state.tests, m_state.templates, m_state.samples, m_keptOffset, m_training});
+}
+
+void KeptData::persist() {
+    const std::string failure = write();
+    if (!failure.empty() && failure != m_lastFailure)
+        std::fprintf(stderr, "quorin: %s: the last change is not kept: %s\n", path().c_str(), failure.c_str());
+    m_lastFailure = failure;
+}
+
+std::string KeptData::backup() {
+    // The copy holds everything done so far.
+    if (std::string failure = write(); !failure.empty())
+        return failure;
+    return m_store->backup(m_clock.nowSeconds());
+}
+
+std::string KeptData::chooseNewestBackup() {
+    m_chosenBackup = m_store->newestBackup();
+    if (!m_chosenBackup)
+        return "no backup found";
+    const FileCheck check = checkDatabaseFile(*m_chosenBackup);
+    switch (check.refusal) {
+    case FileRefusal::None:
+        return {};
+    case FileRefusal::Newer:
+        return "the backup is of a newer Quorin";
+    case FileRefusal::NotQuorin:
+        return "the backup is not a Quorin database";
+    case FileRefusal::Damaged:
+        return "the backup is damaged";
+    case FileRefusal::InUse:
+    case FileRefusal::CannotOpen:
+        break;
+    }
+    return "the backup cannot be read";
+}
+
+std::string KeptData::importChosenBackup() {
+    if (!m_chosenBackup)
+        return "no backup found";
+    if (std::string failure = write(); !failure.empty())
+        return failure;
+    std::string failure = m_store->restore(*m_chosenBackup, target());
+    if (failure.empty() && m_clockOffset == ClockOffset::Kept)
+        m_clock.setOffsetSeconds(m_keptOffset);
+    return failure;
+}
+
+std::string KeptData::deleteSamplesBefore(std::int64_t day) {
+    const SampleTable before = m_state.samples;
+    ::deleteSamplesBefore(m_state.samples, startOfLocalDay(day));
+    std::string failure = write();
+    if (!failure.empty())
+        m_state.samples = before; // what the file still holds
+    return failure;
+}
+
+std::string KeptData::deleteQcResultsBefore(std::int64_t day) {
+    if (!m_training)
+        return {}; // only the training instrument keeps QC results
+    const std::vector<QcResult> before = m_training->qcResults;
+    ::deleteQcResultsBefore(*m_training, startOfLocalDay(day));
+    std::string failure = write();
+    if (!failure.empty())
+        m_training->qcResults = before;
+    return failure;
+}
