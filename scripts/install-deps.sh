@@ -9,6 +9,8 @@ packages=(
   libgl-dev
   fonts-dejavu-core
   libcanberra-dev
+  # the kept data (--data): SQLite's library; its shell for the kept-data checks
+  libsqlite3-dev sqlite3
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool
   poppler-utils

@@ -1,6 +1,7 @@
 #include "app/analyzerapp.h"
 
 #include "domain/charts/chartcontext.h"
+#include "app/keptdata.h"
 #include "app/mainmenudlg.h"
 #include "platform/automation.h"
 #include "platform/dialog.h"
@@ -21,6 +22,7 @@
 #include "screens/records/samplerecordsdlg.h"
 #include "screens/settings/systemsettingdlg.h"
 
+#include <QAbstractEventDispatcher>
 #include <QGuiApplication>
 #include <QScreen>
 #include <ctime>
@@ -101,7 +103,7 @@ std::unique_ptr<Dialog> AnalyzerApp::createScreen(Screen screen) {
     case Screen::QcRecords:
         return std::make_unique<QcRecordsDlg>(m_ui, m_state, *m_qcChart, *m_reports);
     case Screen::SystemSetting:
-        return std::make_unique<SystemSettingDlg>(m_ui, m_state.settings);
+        return std::make_unique<SystemSettingDlg>(m_ui, m_state.settings, m_kept.get());
     case Screen::RecordsMenu:
         return std::make_unique<RecordsMenuDlg>(m_ui, *this);
     }
@@ -123,10 +125,28 @@ void AnalyzerApp::startTrainingInstrument() {
     calibrateTestsAtStart(*m_training, m_state.tests, m_state.currentTest, *m_photometer, m_clock.nowSeconds());
 }
 
+void AnalyzerApp::keepData(std::unique_ptr<DataStore> store) {
+    if (!store)
+        return;
+    const auto clockOffset = m_options.timeMode == TimeMode::Host && m_options.startSeconds
+                                 ? KeptData::ClockOffset::Ignored
+                                 : KeptData::ClockOffset::Kept;
+    m_kept = std::make_unique<KeptData>(std::move(store), m_state, m_clock, training(), clockOffset);
+    m_ui.aboutData = "Data are kept in " + m_kept->path() + ".";
+}
+
 bool AnalyzerApp::initInstance() {
     fillDefaults();
-    if (m_training)
+    // Kept data replace the defaults; a training instrument that kept nothing starts ready.
+    const bool kept = m_kept && m_kept->load();
+    if (m_training && !(kept && (!m_training->calibrations.empty() || !m_training->qcResults.empty())))
         startTrainingInstrument();
+    if (m_kept) {
+        m_kept->persist();
+        // Before the automation engine's own watch: an action is written before it is answered.
+        m_keptWatch = QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock,
+                                       [this] { m_kept->persist(); });
+    }
     if (m_automation) {
         m_automation->start();
         if (m_stdio)
@@ -138,6 +158,10 @@ bool AnalyzerApp::initInstance() {
 }
 
 int AnalyzerApp::exitInstance() {
+    if (m_kept) {
+        QObject::disconnect(m_keptWatch);
+        m_kept->persist();
+    }
     if (m_automation)
         m_automation->programExiting();
     endMeasurements(m_session); // the workers end; they are joined when the program object goes

@@ -16,12 +16,15 @@
 #include "screens/navigation/navigator.h"
 #include "screens/print/reportactions.h"
 
+#include <QMetaObject>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <utility>
 
 class AutomationEngine;
+class DataStore;
+class KeptData;
 class Dialog;
 class KioskKeyboard;
 class ChartContext;
@@ -36,6 +39,7 @@ struct AppOptions {
     std::optional<std::int64_t> startSeconds; // virtual start, POSIX seconds
     bool training = false;                    // the training instrument (--training)
     TrainingModelConfig trainingModel;        // --seed, --drift
+    std::optional<std::string> dataFile;      // --data[=FILE]: empty for the default FILE
 };
 
 // The program: its state, its services and the long-lived chart and print objects. It runs
@@ -61,6 +65,10 @@ public:
     // instrument.
     TrainingRecords* training() { return m_training ? &*m_training : nullptr; }
     Clock& clock() { return m_clock; }
+    // Keeps the program's data in the opened store from the start on: they are read when the
+    // program starts and written as the operator's actions complete. Before run() only.
+    void keepData(std::unique_ptr<DataStore> store);
+    KeptData* keptData() const { return m_kept.get(); }
     ChartContext* reactionChart() const { return m_reactionChart.get(); }
     ChartContext* qcChart() const { return m_qcChart.get(); }
     ChartContext* calibrationChart() const { return m_calibrationChart.get(); }
@@ -97,6 +105,8 @@ private:
     AppState m_state;
     TestSession m_session;
     std::optional<TrainingRecords> m_training; // before the photometer, which reads its model
+    std::unique_ptr<KeptData> m_kept;          // reads and writes the state and the records
+    QMetaObject::Connection m_keptWatch;       // writes them whenever the program goes idle
     std::unique_ptr<Photometer> m_photometer = std::make_unique<DemonstrationPhotometer>();
     MeasurementThreads m_measurements{m_ui}; // joined before the session and the services go
     std::unique_ptr<ChartContext> m_reactionChart;

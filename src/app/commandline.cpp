@@ -1,5 +1,7 @@
 #include "app/commandline.h"
 
+#include "app/keptdata.h"
+
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -67,6 +69,11 @@ std::string commandLineHelp() {
            "                               gives the same readings\n"
            "  --drift=PERCENT_PER_DAY      how the training instrument's response drifts after a\n"
            "                               calibration (default -1, 0 = no drift)\n"
+           "  --data[=FILE]                keep the tests, templates, settings and sample records (with\n"
+           "                               --training also calibrations, QC results and the model) in\n"
+           "                               the SQLite database FILE between starts; the default FILE is\n"
+           "                               $XDG_DATA_HOME/quorin/quorin.sqlite, here\n"
+           "                               " + KeptData::defaultPath() + "\n"
            "  --help                       show this help\n";
 }
 
@@ -88,6 +95,12 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
             line.options.startSeconds = parseLocalTime(a.substr(15));
             if (!line.options.startSeconds)
                 line.error = "--virtual-time takes a local time as YYYY-MM-DDTHH:MM:SS";
+        } else if (a == "--data") {
+            line.options.dataFile = std::string();
+        } else if (a.rfind("--data=", 0) == 0) {
+            line.options.dataFile = a.substr(7);
+            if (line.options.dataFile->empty())
+                line.error = "--data= takes a file name";
         } else if (a == "--training") {
             line.options.training = true;
         } else if (a.rfind("--seed=", 0) == 0) {

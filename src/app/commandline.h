@@ -6,7 +6,7 @@
 #include <vector>
 
 // The program's command line: --fullscreen, --automation, --virtual-time[=YYYY-MM-DDTHH:MM:SS],
-// --training, --seed=N, --drift=PERCENT_PER_DAY.
+// --training, --seed=N, --drift=PERCENT_PER_DAY, --data[=FILE].
 struct CommandLine {
     AppOptions options;
     bool help = false;

@@ -51,8 +51,8 @@ int fieldId(GeneralField field) {
 
 } // namespace
 
-SystemSettingDlg::SystemSettingDlg(UiContext& ui, SystemSettings& settings)
-    : Dialog(kSystemSettingTemplate, ui), m_settings(settings),
+SystemSettingDlg::SystemSettingDlg(UiContext& ui, SystemSettings& settings, ::DataMaintenance* data)
+    : Dialog(kSystemSettingTemplate, ui), m_settings(settings), m_data(data),
       m_header(*this, ScreenHeader::ReturnButton::Enabled, ScreenHeader::LogoClick::About) {
     bind(Edit, Notify::Clicked, [this] { editGeneral(); });
     bind(Save, Notify::Clicked, [this] { saveGeneral(); });
@@ -65,8 +65,8 @@ SystemSettingDlg::SystemSettingDlg(UiContext& ui, SystemSettings& settings)
         InstrumentMaintenanceDlg panel(this->ui());
         panel.doModal();
     });
-    bind(DataMaintenance, Notify::Clicked, [this] {
-        DataMaintenanceDlg panel(this->ui());
+    bind(systemsetting::DataMaintenance, Notify::Clicked, [this] {
+        DataMaintenanceDlg panel(this->ui(), m_data);
         panel.doModal();
     });
     bind(TimeEdit, Notify::Clicked, [this] { editTime(); });

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/dialog.h"
+#include "domain/settings/maintenance.h"
 #include "domain/settings/systemsettingrules.h"
 #include "screens/widgets/screenheader.h"
 
@@ -10,7 +11,8 @@
 class SystemSettingDlg : public Dialog {
     Q_OBJECT
 public:
-    SystemSettingDlg(UiContext& ui, SystemSettings& settings);
+    // data: the kept data that the data maintenance panel works on; null when nothing is kept.
+    SystemSettingDlg(UiContext& ui, SystemSettings& settings, DataMaintenance* data = nullptr);
     ~SystemSettingDlg() override;
 
 protected:
@@ -42,6 +44,7 @@ private:
     void clockTick();
 
     SystemSettings& m_settings;
+    DataMaintenance* m_data = nullptr;
     ScreenHeader m_header;
     GeneralSettings m_general;
     int m_parameter = 0;
