@@ -94,7 +94,7 @@ std::string CalibRecordsDlg::selectedTestName() const {
     return tests->itemText(m_testIndex).toStdString();
 }
 
-std::optional<CalibrationRecord> CalibRecordsDlg::chosenCalibration() const {
+std::optional<CalibrationRecord> CalibRecordsDlg::chosenCalibration() {
     if (!m_training)
         return builtInCalibration(selectedTestName(), ui().clock.nowSeconds());
     if (const CalibrationRecord* saved = m_training->lastCalibration(selectedTestName()))

@@ -37,7 +37,7 @@ private:
     void showCalibrationReport(const CalibrationRecord& record);
     std::string selectedTestName() const;
     // The calibration the screen shows for the chosen test, if it has one.
-    std::optional<CalibrationRecord> chosenCalibration() const;
+    std::optional<CalibrationRecord> chosenCalibration();
     void repaintChart();
 
     const AppState& m_state;
