@@ -1,6 +1,7 @@
 // The calibration parameter dialog and its value input, driven through the automation
 // interface: adding and deleting standards, the checks of OK, and what OK writes.
 #include "domain/core/appstate.h"
+#include "ids/manage.h"
 #include "screens/manage/calibparamdlg.h"
 #include "support/driver.h"
 #include "support/probe.h"
@@ -18,20 +19,11 @@ using drive::topWindow;
 
 namespace {
 
-constexpr int kCalibParam = 143;
-constexpr int kValueInput = 166;
-constexpr int kMethod = 1078;
-constexpr int kRepeat = 1082;
-constexpr int kStandards = 1080;
-constexpr int kAdd = 1270;
-constexpr int kDelete = 1081;
-constexpr int kValue = 1153;
-
 using Rows = std::vector<std::vector<std::string>>;
 
 Rows rows(const QJsonObject& window) {
     Rows out;
-    for (const QJsonValue row : control(window, kStandards).value("rows").toArray()) {
+    for (const QJsonValue row : control(window, calibparam::Standards).value("rows").toArray()) {
         std::vector<std::string> cells;
         for (const QJsonValue cell : row.toArray())
             cells.push_back(cell.toString().toStdString());
@@ -49,8 +41,8 @@ void selectMethod(AutomationClient& c, int index) {
 
 // Add, then the value typed and OK in the value input.
 void add(AutomationClient& c, const std::string& value) {
-    click(c, kAdd);
-    setText(c, kValue, value);
+    click(c, calibparam::Add);
+    setText(c, valueinput::Value, value);
     click(c, 1);
 }
 
@@ -82,28 +74,28 @@ TEST(CalibParamScreen, ShowsTheTestAndAddKeepsTheRowsAscending) {
     TestDefinition test = defaultTest("CHOL");
     run(test, [](AutomationClient& c) {
         QJsonObject w = topWindow(c);
-        EXPECT_EQ(w.value("dialog").toInt(), kCalibParam);
+        EXPECT_EQ(w.value("dialog").toInt(), dlg::CalibParam);
         EXPECT_EQ(w.value("caption").toString(), "Calibration Parameter");
         EXPECT_EQ(text(w, 1141), "CHOL");
-        EXPECT_EQ(text(w, kRepeat), "1");
-        const QJsonObject method = control(w, kMethod);
+        EXPECT_EQ(text(w, calibparam::Repeat), "1");
+        const QJsonObject method = control(w, calibparam::Method);
         EXPECT_EQ(method.value("items").toArray(), (QJsonArray{"Linear", "Non-linear"}));
         EXPECT_EQ(method.value("index").toInt(), 0);
-        const QJsonArray columns = control(w, kStandards).value("columns").toArray();
+        const QJsonArray columns = control(w, calibparam::Standards).value("columns").toArray();
         ASSERT_EQ(columns.size(), 2);
         EXPECT_EQ(columns[0].toObject().value("title").toString(), "No.");
         EXPECT_EQ(columns[1].toObject().value("title").toString(), "Conc.");
         EXPECT_TRUE(rows(w).empty());
-        EXPECT_FALSE(drive::enabled(w, kDelete));
+        EXPECT_FALSE(drive::enabled(w, calibparam::Delete));
 
-        click(c, kAdd);
+        click(c, calibparam::Add);
         const QJsonObject input = topWindow(c);
-        EXPECT_EQ(input.value("dialog").toInt(), kValueInput);
+        EXPECT_EQ(input.value("dialog").toInt(), dlg::ValueInput);
         EXPECT_EQ(input.value("caption").toString(), "Add new concentration");
         EXPECT_EQ(text(input, 1152), "Concentration");
-        EXPECT_EQ(text(input, kValue), "");
+        EXPECT_EQ(text(input, valueinput::Value), "");
         EXPECT_EQ(text(input, 1107), "");
-        setText(c, kValue, "5");
+        setText(c, valueinput::Value, "5");
         click(c, 1);
         add(c, "2");
         add(c, "5");
@@ -113,21 +105,21 @@ TEST(CalibParamScreen, ShowsTheTestAndAddKeepsTheRowsAscending) {
         add(c, "-1");
         EXPECT_EQ(answerBox(c), "The concentration can not be less than 0!");
         w = topWindow(c);
-        EXPECT_EQ(w.value("dialog").toInt(), kValueInput);
-        EXPECT_EQ(text(w, kValue), "-1");
-        setText(c, kValue, "0.25");
+        EXPECT_EQ(w.value("dialog").toInt(), dlg::ValueInput);
+        EXPECT_EQ(text(w, valueinput::Value), "-1");
+        setText(c, valueinput::Value, "0.25");
         click(c, 1);
         // Text that is not a number reads as 0.
         add(c, "abc");
         EXPECT_EQ(rows(topWindow(c)),
                   (Rows{{"1", "0.0"}, {"2", "0.2"}, {"3", "2.0"}, {"4", "5.0"}, {"5", "5.0"}}));
         // Cancel in the value input adds nothing.
-        click(c, kAdd);
+        click(c, calibparam::Add);
         click(c, 2);
         EXPECT_EQ(rows(topWindow(c)).size(), 5u);
 
         selectMethod(c, 1);
-        setText(c, kRepeat, "3");
+        setText(c, calibparam::Repeat, "3");
         click(c, 1);
     });
     EXPECT_EQ(test.calibrationMethod, NonLinear);
@@ -147,9 +139,9 @@ TEST(CalibParamScreen, TheEleventhAddIsRefusedBeforeTheInputOpens) {
         ASSERT_EQ(rows(w).size(), 10u);
         EXPECT_EQ(rows(w).front(), (std::vector<std::string>{"1", "1.0"}));
         EXPECT_EQ(rows(w).back(), (std::vector<std::string>{"10", "10.0"}));
-        click(c, kAdd);
+        click(c, calibparam::Add);
         EXPECT_EQ(answerBox(c), "The standard concentration number can not be more than 10!");
-        EXPECT_EQ(topWindow(c).value("dialog").toInt(), kCalibParam);
+        EXPECT_EQ(topWindow(c).value("dialog").toInt(), dlg::CalibParam);
     });
 }
 
@@ -159,13 +151,13 @@ TEST(CalibParamScreen, DeleteTakesTheSelectedRowAndRenumbers) {
     run(test, [](AutomationClient& c) {
         QJsonObject w = topWindow(c);
         EXPECT_EQ(rows(w), (Rows{{"1", "1.0"}, {"2", "2.0"}, {"3", "3.0"}}));
-        EXPECT_EQ(text(w, kRepeat), "2");
-        drive::selectRows(c, kStandards, "0");
-        EXPECT_TRUE(drive::enabled(topWindow(c), kDelete));
-        click(c, kDelete);
+        EXPECT_EQ(text(w, calibparam::Repeat), "2");
+        drive::selectRows(c, calibparam::Standards, "0");
+        EXPECT_TRUE(drive::enabled(topWindow(c), calibparam::Delete));
+        click(c, calibparam::Delete);
         w = topWindow(c);
         EXPECT_EQ(rows(w), (Rows{{"1", "2.0"}, {"2", "3.0"}}));
-        EXPECT_FALSE(drive::enabled(w, kDelete));
+        EXPECT_FALSE(drive::enabled(w, calibparam::Delete));
         add(c, "4");
         // Cancel writes nothing.
         click(c, 2);
@@ -200,11 +192,11 @@ TEST(CalibParamScreen, OkRefusesUntilTheSettingsAreValid) {
         std::string refusal;
         bool stillOpen = false;
         run(test, [&](AutomationClient& c) {
-            setText(c, kRepeat, k.repeat);
+            setText(c, calibparam::Repeat, k.repeat);
             selectMethod(c, k.method);
             click(c, 1);
             refusal = answerBox(c);
-            stillOpen = topWindow(c).value("dialog").toInt() == kCalibParam;
+            stillOpen = topWindow(c).value("dialog").toInt() == dlg::CalibParam;
         });
         EXPECT_EQ(refusal, k.refusal) << k.repeat << " " << k.method << " " << k.standards;
         const bool accepted = *k.refusal == '\0';
@@ -229,8 +221,8 @@ TEST(CalibParamScreen, ADefaultLinearTestWithThreeStandardsIsRefusedUntilChanged
     TestDefinition trimmed = defaultTest("TG");
     run(trimmed, [](AutomationClient& c) {
         for (int i = 0; i < 2; ++i) {
-            drive::selectRows(c, kStandards, "0");
-            click(c, kDelete);
+            drive::selectRows(c, calibparam::Standards, "0");
+            click(c, calibparam::Delete);
         }
         click(c, 1);
         EXPECT_EQ(answerBox(c), "");

@@ -1,6 +1,7 @@
 // The QC parameter dialog driven through the automation interface: what it shows, the
 // reading of its numbers, and what OK and Cancel write.
 #include "domain/core/appstate.h"
+#include "ids/manage.h"
 #include "screens/manage/qcparamdlg.h"
 #include "support/driver.h"
 #include "support/probe.h"
@@ -14,7 +15,6 @@ using drive::topWindow;
 
 namespace {
 
-constexpr int kQcParam = 162;
 constexpr int kBatch[3] = {1221, 1222, 1223};
 constexpr int kMean[3] = {1218, 1219, 1220};
 constexpr int kMin[3] = {1165, 1162, 1159};
@@ -42,7 +42,7 @@ TEST(QcParamScreen, ShowsTheMaterialsInGeneralNotation) {
     test.qcMaterials[1] = {"B 7", 0, 2.5f, 0.1f};
     run(test, [](AutomationClient& c) {
         const QJsonObject w = topWindow(c);
-        EXPECT_EQ(w.value("dialog").toInt(), kQcParam);
+        EXPECT_EQ(w.value("dialog").toInt(), dlg::QcParam);
         EXPECT_EQ(w.value("caption").toString(), "QC Parameter");
         EXPECT_EQ(text(w, 1141), "GLU");
         const char* shown[3][3] = {{"A1", "75", "60"}, {"B 7", "2.5", "0.1"}, {"", "0", "0"}};
@@ -69,7 +69,7 @@ TEST(QcParamScreen, ValuesMustBeWholeDecimalNumbers) {
             const QJsonObject box = topWindow(c);
             prompt = box.value("text").toString().toStdString();
             drive::answer(c, "OK");
-            stillOpen = topWindow(c).value("dialog").toInt() == kQcParam;
+            stillOpen = topWindow(c).value("dialog").toInt() == dlg::QcParam;
         });
         EXPECT_EQ(prompt, "Please enter a number.") << typed;
         EXPECT_TRUE(stillOpen) << typed;

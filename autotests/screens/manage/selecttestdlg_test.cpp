@@ -1,5 +1,6 @@
 // The Select Test screen driven through the automation interface: its lists, choosing a test
 // or a template, and deleting entries.
+#include "ids/manage.h"
 #include "support/driver.h"
 
 #include <gmock/gmock.h>
@@ -11,18 +12,6 @@ using namespace drive;
 using ::testing::ElementsAre;
 
 namespace {
-
-constexpr int kSelectTest = 129;
-constexpr int kTabs = 1262;
-constexpr int kTestList = 1217;
-constexpr int kTemplateList = 1264;
-constexpr int kTemplateTests = 1148;
-constexpr int kNew = 1003;
-constexpr int kEdit = 1002;
-constexpr int kDelete = 1004;
-constexpr int kSelected = 1014;
-constexpr int kOk = 1;
-constexpr int kCancel = 2;
 
 const std::vector<std::string> kDefaultTests{"ABS", "CHOL", "GLU", "TG",   "CL",   "FE",   "NA",
                                              "K",   "ALB",  "ALP", "ALT",  "AST",  "DBIL", "TBIL",
@@ -77,22 +66,22 @@ TEST(SelectTestScreen, OpensWithTheDefaultTestsAndTemplates) {
     runWithDriver(virtualOptions(), [](AnalyzerApp&, AutomationClient& c) {
         openSelectTest(c);
         const QJsonObject w = topWindow(c);
-        ASSERT_EQ(dialogId(w), kSelectTest);
-        EXPECT_EQ(column(w, kTestList, 0), kDefaultTests);
-        EXPECT_EQ(column(w, kTemplateList, 0), (std::vector<std::string>{"1", "2"}));
-        EXPECT_EQ(column(w, kTemplateList, 1),
+        ASSERT_EQ(dialogId(w), dlg::SelectTest);
+        EXPECT_EQ(column(w, selecttest::TestList, 0), kDefaultTests);
+        EXPECT_EQ(column(w, selecttest::TemplateList, 0), (std::vector<std::string>{"1", "2"}));
+        EXPECT_EQ(column(w, selecttest::TemplateList, 1),
                   (std::vector<std::string>{"Liver function", "Kidney function"}));
 
-        const QJsonObject tabs = control(w, kTabs);
+        const QJsonObject tabs = control(w, selecttest::Tabs);
         EXPECT_EQ(tabs.value("tabs").toArray(), (QJsonArray{"Non-Template", "Template"}));
         EXPECT_EQ(tabs.value("index").toInt(), 0);
-        EXPECT_TRUE(visible(w, kTestList));
-        for (int id : {kTemplateList, kTemplateTests, 1266, 1267})
+        EXPECT_TRUE(visible(w, selecttest::TestList));
+        for (int id : {selecttest::TemplateList, selecttest::TemplateTests, 1266, 1267})
             EXPECT_FALSE(visible(w, id)) << id;
 
         // The test list covers the tab's page; its one column takes a tenth of its width.
         const QJsonArray tabRect = tabs.value("rect").toArray();
-        const QJsonObject tests = control(w, kTestList);
+        const QJsonObject tests = control(w, selecttest::TestList);
         EXPECT_EQ(tests.value("rect").toArray(),
                   (QJsonArray{tabRect[0].toInt() + 8, tabRect[1].toInt() + 40, tabRect[2].toInt() - 16,
                               tabRect[3].toInt() - 45}));
@@ -104,7 +93,7 @@ TEST(SelectTestScreen, OpensWithTheDefaultTestsAndTemplates) {
         EXPECT_LE(testWidth, listWidth / 10);
         EXPECT_GE(testWidth, (listWidth - 8) / 10);
 
-        const QJsonObject templates = control(w, kTemplateList);
+        const QJsonObject templates = control(w, selecttest::TemplateList);
         const QJsonArray templateColumns = templates.value("columns").toArray();
         ASSERT_EQ(templateColumns.size(), 2);
         EXPECT_EQ(templateColumns[0].toObject().value("title").toString(), "Templest No.");
@@ -113,11 +102,11 @@ TEST(SelectTestScreen, OpensWithTheDefaultTestsAndTemplates) {
         EXPECT_EQ(templateColumns[1].toObject().value("width").toInt(),
                   templates.value("rect").toArray()[2].toInt() - 3);
 
-        EXPECT_TRUE(enabled(w, kNew));
-        EXPECT_TRUE(enabled(w, kCancel));
-        for (int id : {kEdit, kDelete, kOk, 1011})
+        EXPECT_TRUE(enabled(w, selecttest::New));
+        EXPECT_TRUE(enabled(w, idc::Cancel));
+        for (int id : {selecttest::Edit, selecttest::Delete, idc::Ok, 1011})
             EXPECT_FALSE(enabled(w, id)) << id;
-        EXPECT_EQ(text(w, kSelected), "");
+        EXPECT_EQ(text(w, selecttest::Selected), "");
     });
 }
 
@@ -125,20 +114,20 @@ TEST(SelectTestScreen, FixedTestsAndTheFirstTemplateCannotBeDeleted) {
     runWithDriver(virtualOptions(), [](AnalyzerApp& app, AutomationClient& c) {
         openSelectTest(c);
         for (int row : {0, 1, 2, 3}) {
-            selectRows(c, kTestList, std::to_string(row));
-            EXPECT_TRUE(ok(click(c, kDelete))) << row;
+            selectRows(c, selecttest::TestList, std::to_string(row));
+            EXPECT_TRUE(ok(click(c, selecttest::Delete))) << row;
             EXPECT_EQ(answerBox(c, "OK"), "Fixed test can't be deleted!") << row;
         }
-        EXPECT_EQ(column(topWindow(c), kTestList, 0), kDefaultTests);
+        EXPECT_EQ(column(topWindow(c), selecttest::TestList, 0), kDefaultTests);
 
         selectTab(c, 1);
-        selectRows(c, kTemplateList, "0");
-        EXPECT_TRUE(ok(click(c, kDelete)));
+        selectRows(c, selecttest::TemplateList, "0");
+        EXPECT_TRUE(ok(click(c, selecttest::Delete)));
         EXPECT_EQ(answerBox(c, "OK"), "Fixed test can't be deleted!");
         const QJsonObject w = topWindow(c);
-        EXPECT_EQ(column(w, kTemplateList, 1),
+        EXPECT_EQ(column(w, selecttest::TemplateList, 1),
                   (std::vector<std::string>{"Liver function", "Kidney function"}));
-        EXPECT_EQ(text(w, kSelected), "Liver function");
+        EXPECT_EQ(text(w, selecttest::Selected), "Liver function");
         EXPECT_EQ(app.state().tests.slot(3).name, "TG");
         EXPECT_EQ(app.state().templates.slot(0).name, "Liver function");
     });
@@ -147,26 +136,26 @@ TEST(SelectTestScreen, FixedTestsAndTheFirstTemplateCannotBeDeleted) {
 TEST(SelectTestScreen, DeleteAsksFirstAndFreesTheSlot) {
     runWithDriver(virtualOptions(), [](AnalyzerApp& app, AutomationClient& c) {
         openSelectTest(c);
-        selectRows(c, kTestList, "4");
-        EXPECT_EQ(text(topWindow(c), kSelected), "CL");
-        click(c, kDelete);
+        selectRows(c, selecttest::TestList, "4");
+        EXPECT_EQ(text(topWindow(c), selecttest::Selected), "CL");
+        click(c, selecttest::Delete);
         const QJsonObject question = topWindow(c);
         EXPECT_EQ(question.value("text").toString(), "Sure to delete it?");
         EXPECT_EQ(question.value("buttons").toArray(), (QJsonArray{"Yes", "No"}));
         answer(c, "No");
         QJsonObject w = topWindow(c);
-        EXPECT_EQ(column(w, kTestList, 0), kDefaultTests);
-        EXPECT_EQ(text(w, kSelected), "CL");
+        EXPECT_EQ(column(w, selecttest::TestList, 0), kDefaultTests);
+        EXPECT_EQ(text(w, selecttest::Selected), "CL");
         EXPECT_EQ(app.state().tests.slot(4).name, "CL");
 
-        click(c, kDelete);
+        click(c, selecttest::Delete);
         EXPECT_EQ(answerBox(c, "Yes"), "Sure to delete it?");
         w = topWindow(c);
         std::vector<std::string> remaining = kDefaultTests;
         remaining.erase(remaining.begin() + 4);
-        EXPECT_EQ(column(w, kTestList, 0), remaining);
-        EXPECT_EQ(text(w, kSelected), "");
-        for (int id : {kEdit, kDelete, kOk})
+        EXPECT_EQ(column(w, selecttest::TestList, 0), remaining);
+        EXPECT_EQ(text(w, selecttest::Selected), "");
+        for (int id : {selecttest::Edit, selecttest::Delete, idc::Ok})
             EXPECT_FALSE(enabled(w, id)) << id;
         EXPECT_TRUE(app.state().tests.slot(4).name.empty());
         EXPECT_EQ(app.state().tests.firstFree(), 4);
@@ -174,60 +163,60 @@ TEST(SelectTestScreen, DeleteAsksFirstAndFreesTheSlot) {
 
         // A template goes the same way.
         selectTab(c, 1);
-        selectRows(c, kTemplateList, "1");
-        click(c, kDelete);
+        selectRows(c, selecttest::TemplateList, "1");
+        click(c, selecttest::Delete);
         EXPECT_EQ(answerBox(c, "Yes"), "Sure to delete it?");
         w = topWindow(c);
-        EXPECT_EQ(column(w, kTemplateList, 1), (std::vector<std::string>{"Liver function"}));
-        EXPECT_TRUE(column(w, kTemplateTests, 0).empty());
+        EXPECT_EQ(column(w, selecttest::TemplateList, 1), (std::vector<std::string>{"Liver function"}));
+        EXPECT_TRUE(column(w, selecttest::TemplateTests, 0).empty());
         EXPECT_TRUE(app.state().templates.slot(1).name.empty());
 
-        click(c, kCancel);
+        click(c, idc::Cancel);
         click(c, 1083);
         w = topWindow(c);
-        EXPECT_EQ(column(w, kTestList, 0), remaining);
-        EXPECT_EQ(column(w, kTemplateList, 1), (std::vector<std::string>{"Liver function"}));
+        EXPECT_EQ(column(w, selecttest::TestList, 0), remaining);
+        EXPECT_EQ(column(w, selecttest::TemplateList, 1), (std::vector<std::string>{"Liver function"}));
     });
 }
 
 TEST(SelectTestScreen, EachTabKeepsItsSelectionAndOkReportsTheVisibleTab) {
     runWithDriver(virtualOptions(), [](AnalyzerApp& app, AutomationClient& c) {
         openSelectTest(c);
-        selectRows(c, kTestList, "2");
+        selectRows(c, selecttest::TestList, "2");
         QJsonObject w = topWindow(c);
-        EXPECT_EQ(text(w, kSelected), "GLU");
+        EXPECT_EQ(text(w, selecttest::Selected), "GLU");
         EXPECT_EQ(app.state().currentTest.name, "GLU");
 
         selectTab(c, 1);
         w = topWindow(c);
-        EXPECT_EQ(text(w, kSelected), "");
-        EXPECT_FALSE(enabled(w, kOk));
-        EXPECT_FALSE(visible(w, kTestList));
-        for (int id : {kTemplateList, kTemplateTests, 1266, 1267})
+        EXPECT_EQ(text(w, selecttest::Selected), "");
+        EXPECT_FALSE(enabled(w, idc::Ok));
+        EXPECT_FALSE(visible(w, selecttest::TestList));
+        for (int id : {selecttest::TemplateList, selecttest::TemplateTests, 1266, 1267})
             EXPECT_TRUE(visible(w, id)) << id;
-        EXPECT_EQ(text(w, kNew), "New");
+        EXPECT_EQ(text(w, selecttest::New), "New");
 
-        selectRows(c, kTemplateList, "1");
+        selectRows(c, selecttest::TemplateList, "1");
         w = topWindow(c);
-        EXPECT_EQ(text(w, kSelected), "Kidney function");
-        EXPECT_EQ(column(w, kTemplateTests, 0),
+        EXPECT_EQ(text(w, selecttest::Selected), "Kidney function");
+        EXPECT_EQ(column(w, selecttest::TemplateTests, 0),
                   (std::vector<std::string>{"BUN", "CREA", "PHOS", "UA", "UREA"}));
-        EXPECT_EQ(control(w, kTemplateTests).value("checked").toArray(),
+        EXPECT_EQ(control(w, selecttest::TemplateTests).value("checked").toArray(),
                   (QJsonArray{true, true, true, true, true}));
 
         selectTab(c, 0);
         w = topWindow(c);
-        EXPECT_EQ(text(w, kSelected), "GLU");
-        EXPECT_EQ(selected(w, kTestList), std::vector<int>{2});
-        EXPECT_TRUE(enabled(w, kOk));
+        EXPECT_EQ(text(w, selecttest::Selected), "GLU");
+        EXPECT_EQ(selected(w, selecttest::TestList), std::vector<int>{2});
+        EXPECT_TRUE(enabled(w, idc::Ok));
 
         selectTab(c, 1);
         w = topWindow(c);
-        EXPECT_EQ(text(w, kSelected), "Kidney function");
-        EXPECT_EQ(selected(w, kTemplateList), std::vector<int>{1});
+        EXPECT_EQ(text(w, selecttest::Selected), "Kidney function");
+        EXPECT_EQ(selected(w, selecttest::TemplateList), std::vector<int>{1});
         EXPECT_EQ(app.state().currentTest.name, "GLU"); // a tab change leaves the working copies
 
-        click(c, kOk);
+        click(c, idc::Ok);
         w = topWindow(c);
         EXPECT_EQ(dialogId(w), 159);
         EXPECT_EQ(app.state().templateMode, 1);
@@ -240,18 +229,18 @@ TEST(SelectTestScreen, EachTabKeepsItsSelectionAndOkReportsTheVisibleTab) {
 TEST(SelectTestScreen, OkWithNothingSelectedAsksForATest) {
     runWithDriver(virtualOptions(), [](AnalyzerApp&, AutomationClient& c) {
         openSelectTest(c);
-        EXPECT_FALSE(ok(click(c, kOk))); // disabled at first
+        EXPECT_FALSE(ok(click(c, idc::Ok))); // disabled at first
         // Deleting a template leaves OK enabled with nothing selected.
         selectTab(c, 1);
-        selectRows(c, kTemplateList, "1");
-        click(c, kDelete);
+        selectRows(c, selecttest::TemplateList, "1");
+        click(c, selecttest::Delete);
         answer(c, "Yes");
         QJsonObject w = topWindow(c);
-        EXPECT_EQ(text(w, kSelected), "");
-        EXPECT_TRUE(enabled(w, kOk));
-        EXPECT_TRUE(ok(click(c, kOk)));
+        EXPECT_EQ(text(w, selecttest::Selected), "");
+        EXPECT_TRUE(enabled(w, idc::Ok));
+        EXPECT_TRUE(ok(click(c, idc::Ok)));
         EXPECT_EQ(answerBox(c, "OK"), "Please select test!");
-        EXPECT_EQ(dialogId(topWindow(c)), kSelectTest);
+        EXPECT_EQ(dialogId(topWindow(c)), dlg::SelectTest);
     });
 }
 
@@ -259,21 +248,21 @@ TEST(SelectTestScreen, DoubleClickOnATestRowOpensTheTestScreen) {
     runWithDriver(virtualOptions(), [](AnalyzerApp& app, AutomationClient& c) {
         openSelectTest(c);
         // Below the last row: nothing chosen.
-        selectRows(c, kTestList, "1");
-        EXPECT_TRUE(ok(doubleClick(c, kTestList, -1)));
+        selectRows(c, selecttest::TestList, "1");
+        EXPECT_TRUE(ok(doubleClick(c, selecttest::TestList, -1)));
         QJsonObject w = topWindow(c);
-        EXPECT_EQ(dialogId(w), kSelectTest);
-        EXPECT_EQ(text(w, kSelected), "");
-        for (int id : {kEdit, kDelete, kOk})
+        EXPECT_EQ(dialogId(w), dlg::SelectTest);
+        EXPECT_EQ(text(w, selecttest::Selected), "");
+        for (int id : {selecttest::Edit, selecttest::Delete, idc::Ok})
             EXPECT_FALSE(enabled(w, id)) << id;
 
         // A template row: nothing happens.
         selectTab(c, 1);
-        EXPECT_TRUE(ok(doubleClick(c, kTemplateList, 0)));
-        EXPECT_EQ(dialogId(topWindow(c)), kSelectTest);
+        EXPECT_TRUE(ok(doubleClick(c, selecttest::TemplateList, 0)));
+        EXPECT_EQ(dialogId(topWindow(c)), dlg::SelectTest);
 
         selectTab(c, 0);
-        EXPECT_TRUE(ok(doubleClick(c, kTestList, 2)));
+        EXPECT_TRUE(ok(doubleClick(c, selecttest::TestList, 2)));
         w = topWindow(c);
         EXPECT_EQ(dialogId(w), 159);
         EXPECT_EQ(text(w, 1141), "[GLU]");
@@ -284,8 +273,8 @@ TEST(SelectTestScreen, DoubleClickOnATestRowOpensTheTestScreen) {
 TEST(SelectTestScreen, CancelReturnsToTheMainMenu) {
     runWithDriver(virtualOptions(), [](AnalyzerApp&, AutomationClient& c) {
         openSelectTest(c);
-        selectRows(c, kTestList, "2");
-        EXPECT_TRUE(ok(click(c, kCancel)));
+        selectRows(c, selecttest::TestList, "2");
+        EXPECT_TRUE(ok(click(c, idc::Cancel)));
         const QJsonObject s = state(c);
         EXPECT_EQ(s.value("windows").toArray().size(), 1);
         EXPECT_EQ(dialogId(top(s)), 147);

@@ -1,6 +1,8 @@
 // The template parameter screen, opened from Select Test's template tab and driven through
 // the automation interface: its two lists, the moves between them, the refusals of OK and
 // where a template is stored.
+#include "ids/manage.h"
+#include "ids/measure.h"
 #include "platform/dialogtemplate.h"
 #include "support/driver.h"
 
@@ -14,18 +16,6 @@ using ::testing::ElementsAre;
 using Names = std::vector<std::string>;
 
 namespace {
-
-constexpr int kSelectTest = 129;
-constexpr int kTemplateParam = 186;
-constexpr int kTestRun = 159;
-constexpr int kTemplateList = 1264;
-constexpr int kNew = 1003;
-constexpr int kEdit = 1002;
-constexpr int kName = 1268;
-constexpr int kAvailable = 1148;
-constexpr int kMoveIn = 1270;
-constexpr int kMoveOut = 1082;
-constexpr int kChosen = 1269;
 
 const Names kLiver{"ALB", "ALP", "ALT", "AST", "DBIL", "TBIL", "TP", "GGT"};
 const Names kOthers{"CHOL", "GLU", "TG", "CL", "FE", "NA", "K", "BUN", "CREA", "PHOS", "UA", "UREA"};
@@ -59,7 +49,7 @@ std::string refusal(AutomationClient& c) {
     const QJsonObject box = topWindow(c);
     EXPECT_EQ(box.value("class").toString(), "MessageBox");
     answer(c, "OK");
-    EXPECT_EQ(dialogId(topWindow(c)), kTemplateParam);
+    EXPECT_EQ(dialogId(topWindow(c)), dlg::TemplateParam);
     return box.value("text").toString().toStdString();
 }
 
@@ -69,22 +59,22 @@ TEST(TemplateParamScreen, EditShowsTheTemplateAndTheOtherTestsWithoutAbs) {
     runWithDriver(virtualOptions(), [](AnalyzerApp& app, AutomationClient& c) {
         finishStartup(c);
         openTemplateTab(c);
-        selectRows(c, kTemplateList, "0");
-        click(c, kEdit);
+        selectRows(c, selecttest::TemplateList, "0");
+        click(c, selecttest::Edit);
         const QJsonObject w = topWindow(c);
-        ASSERT_EQ(dialogId(w), kTemplateParam);
+        ASSERT_EQ(dialogId(w), dlg::TemplateParam);
         EXPECT_EQ(text(w, 1015), "Template Parameter");
-        EXPECT_EQ(text(w, kName), "Liver function");
-        EXPECT_FALSE(enabled(w, kName));
-        EXPECT_EQ(names(w, kChosen), kLiver);
-        EXPECT_EQ(names(w, kAvailable), kOthers);
-        const QJsonObject chosen = control(w, kChosen);
+        EXPECT_EQ(text(w, templateparam::Name), "Liver function");
+        EXPECT_FALSE(enabled(w, templateparam::Name));
+        EXPECT_EQ(names(w, templateparam::Chosen), kLiver);
+        EXPECT_EQ(names(w, templateparam::Available), kOthers);
+        const QJsonObject chosen = control(w, templateparam::Chosen);
         const QJsonArray columns = chosen.value("columns").toArray();
         ASSERT_EQ(columns.size(), 1);
         EXPECT_EQ(columns[0].toObject().value("title").toString(), "Test Name");
         EXPECT_EQ(columns[0].toObject().value("width").toInt(),
                   chosen.value("rect").toArray()[2].toInt() - 3);
-        for (int id : {kMoveIn, kMoveOut, 1011})
+        for (int id : {templateparam::MoveIn, templateparam::MoveOut, 1011})
             EXPECT_FALSE(enabled(w, id)) << id;
         EXPECT_TRUE(enabled(w, 1));
         EXPECT_TRUE(enabled(w, 2));
@@ -92,7 +82,7 @@ TEST(TemplateParamScreen, EditShowsTheTemplateAndTheOtherTestsWithoutAbs) {
 
         // Cancel leaves the template as it was.
         click(c, 2);
-        EXPECT_EQ(dialogId(topWindow(c)), kSelectTest);
+        EXPECT_EQ(dialogId(topWindow(c)), dlg::SelectTest);
         EXPECT_EQ(app.state().templates.slot(0).testCount, 8);
     });
 }
@@ -102,9 +92,9 @@ TEST(TemplateParamScreen, ItsHeaderCentresTheClockAndThermometerIconsOneUnitFurt
         finishStartup(c);
         openTemplateTab(c);
         const QJsonObject select = topWindow(c);
-        click(c, kNew);
+        click(c, selecttest::New);
         const QJsonObject w = topWindow(c);
-        ASSERT_EQ(dialogId(w), kTemplateParam);
+        ASSERT_EQ(dialogId(w), dlg::TemplateParam);
         // Empty texts centre the icons; the other screens give these two seven blanks.
         for (int id : {1009, 1010}) {
             EXPECT_EQ(text(w, id), "") << id;
@@ -125,47 +115,48 @@ TEST(TemplateParamScreen, MovesKeepTheirOrdersAndADoubleClickMovesAtOnce) {
     runWithDriver(virtualOptions(), [](AnalyzerApp& app, AutomationClient& c) {
         finishStartup(c);
         openTemplateTab(c);
-        selectRows(c, kTemplateList, "1");
-        click(c, kEdit);
+        selectRows(c, selecttest::TemplateList, "1");
+        click(c, selecttest::Edit);
         QJsonObject w = topWindow(c);
-        EXPECT_EQ(names(w, kChosen), (Names{"BUN", "CREA", "PHOS", "UA", "UREA"}));
-        ASSERT_EQ(names(w, kAvailable).at(0), "CHOL");
-        ASSERT_EQ(names(w, kAvailable).at(2), "TG");
+        EXPECT_EQ(names(w, templateparam::Chosen), (Names{"BUN", "CREA", "PHOS", "UA", "UREA"}));
+        ASSERT_EQ(names(w, templateparam::Available).at(0), "CHOL");
+        ASSERT_EQ(names(w, templateparam::Available).at(2), "TG");
 
         // Rows 2 and 0 of the left list arrive top to bottom.
-        selectRows(c, kAvailable, "2, 0");
-        EXPECT_TRUE(enabled(topWindow(c), kMoveIn));
-        click(c, kMoveIn);
+        selectRows(c, templateparam::Available, "2, 0");
+        EXPECT_TRUE(enabled(topWindow(c), templateparam::MoveIn));
+        click(c, templateparam::MoveIn);
         w = topWindow(c);
-        EXPECT_EQ(names(w, kChosen), (Names{"BUN", "CREA", "PHOS", "UA", "UREA", "CHOL", "TG"}));
-        EXPECT_EQ(names(w, kAvailable).at(0), "GLU");
-        EXPECT_FALSE(enabled(w, kMoveIn));
+        EXPECT_EQ(names(w, templateparam::Chosen),
+                  (Names{"BUN", "CREA", "PHOS", "UA", "UREA", "CHOL", "TG"}));
+        EXPECT_EQ(names(w, templateparam::Available).at(0), "GLU");
+        EXPECT_FALSE(enabled(w, templateparam::MoveIn));
 
         // Moved back, they arrive bottom to top.
-        selectRows(c, kChosen, "5, 6");
-        EXPECT_TRUE(enabled(topWindow(c), kMoveOut));
-        click(c, kMoveOut);
+        selectRows(c, templateparam::Chosen, "5, 6");
+        EXPECT_TRUE(enabled(topWindow(c), templateparam::MoveOut));
+        click(c, templateparam::MoveOut);
         w = topWindow(c);
-        EXPECT_EQ(names(w, kChosen), (Names{"BUN", "CREA", "PHOS", "UA", "UREA"}));
-        const Names left = names(w, kAvailable);
+        EXPECT_EQ(names(w, templateparam::Chosen), (Names{"BUN", "CREA", "PHOS", "UA", "UREA"}));
+        const Names left = names(w, templateparam::Available);
         EXPECT_THAT(Names(left.end() - 2, left.end()), ElementsAre("TG", "CHOL"));
-        EXPECT_FALSE(enabled(w, kMoveOut));
+        EXPECT_FALSE(enabled(w, templateparam::MoveOut));
 
         // A double-click moves its row at once; below the rows with nothing selected it only
         // disables the button.
-        doubleClick(c, kAvailable, 0);
+        doubleClick(c, templateparam::Available, 0);
         w = topWindow(c);
-        EXPECT_EQ(names(w, kChosen).back(), "GLU");
-        selectRows(c, kChosen, "");
-        doubleClick(c, kChosen, -1);
-        EXPECT_EQ(names(topWindow(c), kChosen).size(), 6u);
-        doubleClick(c, kChosen, 0);
+        EXPECT_EQ(names(w, templateparam::Chosen).back(), "GLU");
+        selectRows(c, templateparam::Chosen, "");
+        doubleClick(c, templateparam::Chosen, -1);
+        EXPECT_EQ(names(topWindow(c), templateparam::Chosen).size(), 6u);
+        doubleClick(c, templateparam::Chosen, 0);
         w = topWindow(c);
-        EXPECT_EQ(names(w, kChosen).front(), "CREA");
-        EXPECT_EQ(names(w, kAvailable).back(), "BUN");
+        EXPECT_EQ(names(w, templateparam::Chosen).front(), "CREA");
+        EXPECT_EQ(names(w, templateparam::Available).back(), "BUN");
 
         click(c, 1);
-        EXPECT_EQ(dialogId(topWindow(c)), kSelectTest);
+        EXPECT_EQ(dialogId(topWindow(c)), dlg::SelectTest);
         const TestTemplate& stored = app.state().templates.slot(1);
         EXPECT_EQ(stored.name, "Kidney function");
         EXPECT_EQ(stored.testCount, 5);
@@ -181,41 +172,41 @@ TEST(TemplateParamScreen, ANewTemplateIsCheckedStoredAndRuns) {
         // A freed slot is taken before the table grows.
         app.state().templates.slot(3).name = "Later";
         openTemplateTab(c);
-        click(c, kNew);
+        click(c, selecttest::New);
         QJsonObject w = topWindow(c);
-        ASSERT_EQ(dialogId(w), kTemplateParam);
-        EXPECT_EQ(text(w, kName), "");
-        EXPECT_TRUE(enabled(w, kName));
-        EXPECT_TRUE(names(w, kChosen).empty());
+        ASSERT_EQ(dialogId(w), dlg::TemplateParam);
+        EXPECT_EQ(text(w, templateparam::Name), "");
+        EXPECT_TRUE(enabled(w, templateparam::Name));
+        EXPECT_TRUE(names(w, templateparam::Chosen).empty());
         Names all = kOthers;
         all.insert(all.begin() + 7, kLiver.begin(), kLiver.end());
-        EXPECT_EQ(names(w, kAvailable), all);
+        EXPECT_EQ(names(w, templateparam::Available), all);
 
         EXPECT_EQ(refusal(c), "Please input Template Name!");
-        setText(c, kName, "Liver function");
+        setText(c, templateparam::Name, "Liver function");
         EXPECT_EQ(refusal(c), "Please select test!");
-        selectRows(c, kAvailable, "2, 0");
-        click(c, kMoveIn);
+        selectRows(c, templateparam::Available, "2, 0");
+        click(c, templateparam::MoveIn);
         EXPECT_EQ(refusal(c), "The template name already exists!");
         // The name field takes twenty characters.
-        setText(c, kName, "Lipids and glucose, fasting");
-        EXPECT_EQ(text(topWindow(c), kName), "Lipids and glucose, ");
-        setText(c, kName, "Lipids");
+        setText(c, templateparam::Name, "Lipids and glucose, fasting");
+        EXPECT_EQ(text(topWindow(c), templateparam::Name), "Lipids and glucose, ");
+        setText(c, templateparam::Name, "Lipids");
         click(c, 1);
 
         w = topWindow(c);
-        ASSERT_EQ(dialogId(w), kSelectTest);
-        EXPECT_EQ(names(w, kTemplateList, 1),
+        ASSERT_EQ(dialogId(w), dlg::SelectTest);
+        EXPECT_EQ(names(w, selecttest::TemplateList, 1),
                   (Names{"Liver function", "Kidney function", "Lipids", "Later"}));
         EXPECT_EQ(app.state().templates.find("Lipids"), 2);
         EXPECT_EQ(app.state().templates.find("Liver function"), 0);
         EXPECT_EQ(text(w, 1014), "");
 
         // Chosen and confirmed, it runs on the test screen one test after the other.
-        selectRows(c, kTemplateList, "2");
+        selectRows(c, selecttest::TemplateList, "2");
         click(c, 1);
         w = topWindow(c);
-        ASSERT_EQ(dialogId(w), kTestRun);
+        ASSERT_EQ(dialogId(w), dlg::TestRun);
         EXPECT_EQ(app.state().templateMode, 1);
         EXPECT_EQ(text(w, 1141), "[CHOL]");
         EXPECT_EQ(text(w, 1086), "Next Test");
@@ -240,18 +231,18 @@ TEST(TemplateParamScreen, ATemplateOfMoreThanTwentyFiveTestsIsRefused) {
         kidney.testCount = 25;
         app.state().tests.slot(22).name = "NEW";
         openTemplateTab(c);
-        selectRows(c, kTemplateList, "1");
-        click(c, kEdit);
+        selectRows(c, selecttest::TemplateList, "1");
+        click(c, selecttest::Edit);
         QJsonObject w = topWindow(c);
-        EXPECT_EQ(names(w, kChosen).size(), 25u);
-        EXPECT_EQ(names(w, kAvailable), (Names{"NEW"}));
-        doubleClick(c, kAvailable, 0);
+        EXPECT_EQ(names(w, templateparam::Chosen).size(), 25u);
+        EXPECT_EQ(names(w, templateparam::Available), (Names{"NEW"}));
+        doubleClick(c, templateparam::Available, 0);
         EXPECT_EQ(refusal(c), "Max 25 tests in one template.");
         EXPECT_EQ(app.state().templates.slot(1).testNames[24], "GONE4");
-        selectRows(c, kChosen, "24");
-        click(c, kMoveOut);
+        selectRows(c, templateparam::Chosen, "24");
+        click(c, templateparam::MoveOut);
         click(c, 1);
-        EXPECT_EQ(dialogId(topWindow(c)), kSelectTest);
+        EXPECT_EQ(dialogId(topWindow(c)), dlg::SelectTest);
         EXPECT_EQ(app.state().templates.slot(1).testNames[24], "NEW");
     });
 }

@@ -3,6 +3,8 @@
 // the test screen does with a test changed through "Para...".
 #include "support/driver.h"
 
+#include "ids/manage.h"
+#include "ids/measure.h"
 #include "platform/dialog.h"
 #include "support/probe.h"
 
@@ -19,44 +21,6 @@
 using namespace drive;
 
 namespace {
-
-// Select Test.
-constexpr int kTestList = 1217;
-constexpr int kNew = 1003;
-constexpr int kEdit = 1002;
-constexpr int kDelete = 1004;
-
-// Test Parameter.
-constexpr int kTestParamDialog = 135;
-constexpr int kName = 1029;
-constexpr int kFullName = 1037;
-constexpr int kUnits = 1030;
-constexpr int kBatchNo = 1040;
-constexpr int kMaker = 1038;
-constexpr int kPrimary = 1031;
-constexpr int kSecondary = 1033;
-constexpr int kRefUpper = 1034;
-constexpr int kRefLower = 1035;
-constexpr int kTemperature = 1039;
-constexpr int kMethod = 1055;
-constexpr int kFactor = 1036;
-constexpr int kDelay = 1041;
-constexpr int kMeasuringTime = 1042;
-constexpr int kBlank = 1056;
-constexpr int kReadPoints = 1043;
-constexpr int kSampleVol = 1046;
-constexpr int kReagentVol = 1047;
-constexpr int kAspirateVol = 1048;
-constexpr int kLinearity = 1049;
-constexpr int kLowerLimit = 1050;
-constexpr int kLinearError = 1051;
-constexpr int kSave = 1;
-constexpr int kCancel = 2;
-
-// Test screen.
-constexpr int kPara = 1087;
-constexpr int kAspirate = 1224;
-constexpr int kPrompt = 1135;
 
 constexpr int kGluRow = 2;
 constexpr int kPhosRow = 18;
@@ -81,7 +45,7 @@ std::vector<std::string> items(const QJsonObject& window, int id) {
 }
 std::vector<std::string> testList(const QJsonObject& window) {
     std::vector<std::string> out;
-    for (const QJsonValue row : control(window, kTestList).value("rows").toArray())
+    for (const QJsonValue row : control(window, selecttest::TestList).value("rows").toArray())
         out.push_back(row.toArray().at(0).toString().toStdString());
     return out;
 }
@@ -108,8 +72,8 @@ void openSelectTest(AutomationClient& c) {
 
 // From Select Test: the test parameter screen on that row of the test list.
 QJsonObject editRow(AutomationClient& c, int row) {
-    selectRows(c, kTestList, std::to_string(row));
-    click(c, kEdit);
+    selectRows(c, selecttest::TestList, std::to_string(row));
+    click(c, selecttest::Edit);
     return topWindow(c);
 }
 
@@ -118,42 +82,59 @@ QJsonObject editRow(AutomationClient& c, int row) {
 TEST(TestParamScreen, NewTestShowsTheBlankRecordWithNameEnabled) {
     runWithDriver(virtualOptions(), [](AnalyzerApp&, AutomationClient& c) {
         openSelectTest(c);
-        click(c, kNew);
+        click(c, selecttest::New);
         const QJsonObject w = topWindow(c);
-        ASSERT_EQ(w.value("dialog").toInt(), kTestParamDialog);
+        ASSERT_EQ(w.value("dialog").toInt(), dlg::TestParam);
         EXPECT_EQ(w.value("class").toString(), "TestParamDlg");
         EXPECT_EQ(text(w, 1015), "Test Parameter");
         EXPECT_FALSE(enabled(w, 1011));
         EXPECT_FALSE(enabled(w, 1012));
 
-        EXPECT_EQ(items(w, kPrimary),
+        EXPECT_EQ(items(w, testparam::PrimaryWavelength),
                   (std::vector<std::string>{"340", "405", "505", "546", "578", "620", "670"}));
-        EXPECT_EQ(items(w, kSecondary),
+        EXPECT_EQ(items(w, testparam::SecondaryWavelength),
                   (std::vector<std::string>{"None", "340", "405", "505", "546", "578", "620", "670"}));
-        EXPECT_EQ(items(w, kTemperature), (std::vector<std::string>{"R.T.", "25C", "30C", "37C"}));
-        EXPECT_EQ(items(w, kMethod), (std::vector<std::string>{"End-point", "Fixed-time", "Kinetics"}));
-        EXPECT_EQ(items(w, kBlank), (std::vector<std::string>{"No blank", "Reagent blank", "Sample blank"}));
-        EXPECT_EQ(items(w, kUnits), (std::vector<std::string>{"g/L", "g/dl", "mg/L", "ng/ml", "mg/dl",
-                                                              "ug/dl", "mmol/L", "umol/L", "mol/L", "nmol/L",
-                                                              "U/L", "U", "U/ml", "U/dl", "IU/L"}));
+        EXPECT_EQ(items(w, testparam::Temperature), (std::vector<std::string>{"R.T.", "25C", "30C", "37C"}));
+        EXPECT_EQ(items(w, testparam::TestMethodList),
+                  (std::vector<std::string>{"End-point", "Fixed-time", "Kinetics"}));
+        EXPECT_EQ(items(w, testparam::BlankMethodList),
+                  (std::vector<std::string>{"No blank", "Reagent blank", "Sample blank"}));
+        EXPECT_EQ(
+            items(w, testparam::Units),
+            (std::vector<std::string>{"g/L", "g/dl", "mg/L", "ng/ml", "mg/dl", "ug/dl", "mmol/L", "umol/L",
+                                      "mol/L", "nmol/L", "U/L", "U", "U/ml", "U/dl", "IU/L"}));
 
-        const std::pair<int, const char*> shown[] = {
-            {kName, ""},          {kFullName, ""},        {kUnits, ""},           {kBatchNo, ""},
-            {kMaker, ""},         {kPrimary, "340"},      {kSecondary, "None"},   {kRefUpper, "0.0"},
-            {kRefLower, "0.0"},   {kTemperature, "R.T."}, {kMethod, "End-point"}, {kFactor, "0.0"},
-            {kDelay, "5"},        {kMeasuringTime, "0"},  {kBlank, "No blank"},   {kSampleVol, "500"},
-            {kReagentVol, "10"},  {kAspirateVol, "500"},  {kLinearity, "0.0"},    {kLowerLimit, "0.0"},
-            {kLinearError, "0.0"}};
+        const std::pair<int, const char*> shown[] = {{testparam::Name, ""},
+                                                     {testparam::FullName, ""},
+                                                     {testparam::Units, ""},
+                                                     {testparam::ReagentBatchNo, ""},
+                                                     {testparam::ReagentMaker, ""},
+                                                     {testparam::PrimaryWavelength, "340"},
+                                                     {testparam::SecondaryWavelength, "None"},
+                                                     {testparam::RefUpper, "0.0"},
+                                                     {testparam::RefLower, "0.0"},
+                                                     {testparam::Temperature, "R.T."},
+                                                     {testparam::TestMethodList, "End-point"},
+                                                     {testparam::Factor, "0.0"},
+                                                     {testparam::DelayTime, "5"},
+                                                     {testparam::MeasuringTime, "0"},
+                                                     {testparam::BlankMethodList, "No blank"},
+                                                     {testparam::SampleVolume, "500"},
+                                                     {testparam::ReagentVolume, "10"},
+                                                     {testparam::AspirateVolume, "500"},
+                                                     {testparam::LinearUpper, "0.0"},
+                                                     {testparam::LinearLower, "0.0"},
+                                                     {testparam::LinearError, "0.0"}};
         for (const auto& [id, value] : shown)
             EXPECT_EQ(text(w, id), value) << id;
-        EXPECT_EQ(comboIndex(w, kUnits), -1);
+        EXPECT_EQ(comboIndex(w, testparam::Units), -1);
 
-        EXPECT_TRUE(enabled(w, kName));
-        EXPECT_TRUE(enabled(w, kSecondary));
-        EXPECT_FALSE(enabled(w, kMeasuringTime));
-        EXPECT_FALSE(enabled(w, kLinearError));
-        EXPECT_FALSE(visible(w, kReadPoints));
-        for (int id : {1089, 1108, 1090, 1021, kSave, kCancel})
+        EXPECT_TRUE(enabled(w, testparam::Name));
+        EXPECT_TRUE(enabled(w, testparam::SecondaryWavelength));
+        EXPECT_FALSE(enabled(w, testparam::MeasuringTime));
+        EXPECT_FALSE(enabled(w, testparam::LinearError));
+        EXPECT_FALSE(visible(w, testparam::ReadPoints));
+        for (int id : {1089, 1108, 1090, 1021, idc::Ok, idc::Cancel})
             EXPECT_TRUE(visible(w, id) && enabled(w, id)) << id;
     });
 }
@@ -161,36 +142,36 @@ TEST(TestParamScreen, NewTestShowsTheBlankRecordWithNameEnabled) {
 TEST(TestParamScreen, TestMethodGovernsSecondaryWavelengthMeasuringTimeAndLinearError) {
     runWithDriver(virtualOptions(), [](AnalyzerApp&, AutomationClient& c) {
         openSelectTest(c);
-        click(c, kNew);
-        choose(c, kSecondary, "405");
-        setText(c, kFullName, "typed before");
+        click(c, selecttest::New);
+        choose(c, testparam::SecondaryWavelength, "405");
+        setText(c, testparam::FullName, "typed before");
 
-        EXPECT_TRUE(ok(choose(c, kMethod, "Kinetics")));
+        EXPECT_TRUE(ok(choose(c, testparam::TestMethodList, "Kinetics")));
         QJsonObject w = topWindow(c);
-        EXPECT_EQ(text(w, kLinearError), "15");
-        EXPECT_TRUE(enabled(w, kLinearError));
-        EXPECT_EQ(text(w, kSecondary), "None");
-        EXPECT_FALSE(enabled(w, kSecondary));
-        EXPECT_TRUE(enabled(w, kMeasuringTime));
-        EXPECT_TRUE(enabled(w, kName));
-        EXPECT_EQ(text(w, kFullName), "typed before");
+        EXPECT_EQ(text(w, testparam::LinearError), "15");
+        EXPECT_TRUE(enabled(w, testparam::LinearError));
+        EXPECT_EQ(text(w, testparam::SecondaryWavelength), "None");
+        EXPECT_FALSE(enabled(w, testparam::SecondaryWavelength));
+        EXPECT_TRUE(enabled(w, testparam::MeasuringTime));
+        EXPECT_TRUE(enabled(w, testparam::Name));
+        EXPECT_EQ(text(w, testparam::FullName), "typed before");
 
-        setText(c, kMeasuringTime, "12");
-        choose(c, kMethod, "Fixed-time");
+        setText(c, testparam::MeasuringTime, "12");
+        choose(c, testparam::TestMethodList, "Fixed-time");
         w = topWindow(c);
-        EXPECT_EQ(text(w, kLinearError), "");
-        EXPECT_FALSE(enabled(w, kLinearError));
-        EXPECT_EQ(text(w, kMeasuringTime), "12");
+        EXPECT_EQ(text(w, testparam::LinearError), "");
+        EXPECT_FALSE(enabled(w, testparam::LinearError));
+        EXPECT_EQ(text(w, testparam::MeasuringTime), "12");
 
-        choose(c, kMethod, "Kinetics");
-        choose(c, kMethod, "End-point");
+        choose(c, testparam::TestMethodList, "Kinetics");
+        choose(c, testparam::TestMethodList, "End-point");
         w = topWindow(c);
-        EXPECT_EQ(text(w, kLinearError), "");
-        EXPECT_FALSE(enabled(w, kLinearError));
-        EXPECT_EQ(text(w, kMeasuringTime), "0");
-        EXPECT_FALSE(enabled(w, kMeasuringTime));
-        EXPECT_EQ(text(w, kSecondary), "None");
-        EXPECT_TRUE(enabled(w, kSecondary));
+        EXPECT_EQ(text(w, testparam::LinearError), "");
+        EXPECT_FALSE(enabled(w, testparam::LinearError));
+        EXPECT_EQ(text(w, testparam::MeasuringTime), "0");
+        EXPECT_FALSE(enabled(w, testparam::MeasuringTime));
+        EXPECT_EQ(text(w, testparam::SecondaryWavelength), "None");
+        EXPECT_TRUE(enabled(w, testparam::SecondaryWavelength));
     });
 }
 
@@ -201,33 +182,33 @@ TEST(TestParamScreen, SaveRoundsToWhatIsShownAndReadsIntegersAsTyped) {
 
         // Unchanged: 219.525 is shown as 219.5 and saved as shown.
         QJsonObject w = editRow(c, kGluRow);
-        EXPECT_EQ(text(w, kFactor), "219.5");
-        EXPECT_FALSE(enabled(w, kName));
-        click(c, kSave);
+        EXPECT_EQ(text(w, testparam::Factor), "219.5");
+        EXPECT_FALSE(enabled(w, testparam::Name));
+        click(c, idc::Ok);
         EXPECT_EQ(topWindow(c).value("dialog").toInt(), 129);
         EXPECT_EQ(tests.slot(2).factor, 219.5f);
 
         // 2.36 is stored as typed and shown with one decimal next time; "010" is octal.
         editRow(c, kGluRow);
-        setText(c, kFactor, "2.36");
-        setText(c, kSampleVol, "010");
-        EXPECT_EQ(text(topWindow(c), kSampleVol), "010");
-        setText(c, kReagentVol, "-5x");
-        click(c, kSave);
+        setText(c, testparam::Factor, "2.36");
+        setText(c, testparam::SampleVolume, "010");
+        EXPECT_EQ(text(topWindow(c), testparam::SampleVolume), "010");
+        setText(c, testparam::ReagentVolume, "-5x");
+        click(c, idc::Ok);
         EXPECT_EQ(tests.slot(2).factor, 2.36f);
         EXPECT_EQ(tests.slot(2).sampleVolume, 8);
         EXPECT_EQ(tests.slot(2).reagentVolume, 5); // digits only: "-" and "x" are not taken
         EXPECT_EQ(app.state().currentTest.factor, 2.36f);
         w = editRow(c, kGluRow);
-        EXPECT_EQ(text(w, kFactor), "2.4");
-        EXPECT_EQ(text(w, kSampleVol), "8");
-        click(c, kCancel);
+        EXPECT_EQ(text(w, testparam::Factor), "2.4");
+        EXPECT_EQ(text(w, testparam::SampleVolume), "8");
+        click(c, idc::Cancel);
 
         // PHOS's 450 nm is not offered: nothing is selected, and Save keeps 450.
         w = editRow(c, kPhosRow);
-        EXPECT_EQ(comboIndex(w, kPrimary), -1);
-        EXPECT_EQ(text(w, kPrimary), "");
-        click(c, kSave);
+        EXPECT_EQ(comboIndex(w, testparam::PrimaryWavelength), -1);
+        EXPECT_EQ(text(w, testparam::PrimaryWavelength), "");
+        click(c, idc::Ok);
         EXPECT_EQ(tests.slot(18).primaryWavelength, "450");
     });
 }
@@ -239,22 +220,22 @@ TEST(TestParamScreen, UnitsSelectTheEqualItemBeforeAPrefixMatch) {
         tests.slot(4).unit = "U";     // CL
         tests.slot(5).unit = "mEq/L"; // FE: no item begins with it
         QJsonObject w = editRow(c, 4);
-        EXPECT_EQ(text(w, kUnits), "U");
-        EXPECT_EQ(comboIndex(w, kUnits), 11);
-        click(c, kSave);
+        EXPECT_EQ(text(w, testparam::Units), "U");
+        EXPECT_EQ(comboIndex(w, testparam::Units), 11);
+        click(c, idc::Ok);
         EXPECT_EQ(tests.slot(4).unit, "U");
 
         w = editRow(c, 5);
-        EXPECT_EQ(text(w, kUnits), "mEq/L");
-        EXPECT_EQ(comboIndex(w, kUnits), -1);
-        choose(c, kMethod, "Kinetics"); // the shown values are written again
-        EXPECT_EQ(text(topWindow(c), kUnits), "mEq/L");
-        click(c, kSave);
+        EXPECT_EQ(text(w, testparam::Units), "mEq/L");
+        EXPECT_EQ(comboIndex(w, testparam::Units), -1);
+        choose(c, testparam::TestMethodList, "Kinetics"); // the shown values are written again
+        EXPECT_EQ(text(topWindow(c), testparam::Units), "mEq/L");
+        click(c, idc::Ok);
         EXPECT_EQ(tests.slot(5).unit, "mEq/L");
 
         w = editRow(c, 15); // GGT's "g/dL" is shown and saved as the list's "g/dl"
-        EXPECT_EQ(text(w, kUnits), "g/dl");
-        click(c, kSave);
+        EXPECT_EQ(text(w, testparam::Units), "g/dl");
+        click(c, idc::Ok);
         EXPECT_EQ(tests.slot(15).unit, "g/dl");
     });
 }
@@ -263,20 +244,20 @@ TEST(TestParamScreen, NewTestsAreListedAtTheirSlotsAndANameIsTakenOnce) {
     runWithDriver(virtualOptions(), [](AnalyzerApp& app, AutomationClient& c) {
         openSelectTest(c);
         // Free the slot of CL (row 4).
-        selectRows(c, kTestList, "4");
-        click(c, kDelete);
+        selectRows(c, selecttest::TestList, "4");
+        click(c, selecttest::Delete);
         answer(c, "Yes");
 
-        click(c, kNew);
-        click(c, kSave);
+        click(c, selecttest::New);
+        click(c, idc::Ok);
         EXPECT_EQ(dismissBox(c), "Please input test name!");
-        setText(c, kName, "GLU");
-        click(c, kSave);
+        setText(c, testparam::Name, "GLU");
+        click(c, idc::Ok);
         EXPECT_EQ(dismissBox(c), "The test name already exists!");
-        EXPECT_EQ(topWindow(c).value("dialog").toInt(), kTestParamDialog);
-        setText(c, kName, "HDL");
-        setText(c, kFactor, "3.5");
-        click(c, kSave);
+        EXPECT_EQ(topWindow(c).value("dialog").toInt(), dlg::TestParam);
+        setText(c, testparam::Name, "HDL");
+        setText(c, testparam::Factor, "3.5");
+        click(c, idc::Ok);
         QJsonObject w = topWindow(c);
         ASSERT_EQ(w.value("dialog").toInt(), 129);
         std::vector<std::string> list = testList(w);
@@ -285,9 +266,9 @@ TEST(TestParamScreen, NewTestsAreListedAtTheirSlotsAndANameIsTakenOnce) {
         EXPECT_EQ(app.state().tests.slot(4).factor, 3.5f);
         EXPECT_EQ(text(w, 1014), "");
 
-        click(c, kNew);
-        setText(c, kName, "LDL");
-        click(c, kSave);
+        click(c, selecttest::New);
+        setText(c, testparam::Name, "LDL");
+        click(c, idc::Ok);
         list = testList(topWindow(c));
         ASSERT_EQ(list.size(), 22u);
         EXPECT_EQ(list[21], "LDL");
@@ -299,15 +280,15 @@ TEST(TestParamScreen, NewTestsAreListedAtTheirSlotsAndANameIsTakenOnce) {
 TEST(TestParamScreen, NewThenCancelLeavesNothingSelected) {
     runWithDriver(virtualOptions(), [](AnalyzerApp& app, AutomationClient& c) {
         openSelectTest(c);
-        selectRows(c, kTestList, "2");
-        click(c, kNew);
-        setText(c, kName, "TMP");
-        click(c, kCancel);
+        selectRows(c, selecttest::TestList, "2");
+        click(c, selecttest::New);
+        setText(c, testparam::Name, "TMP");
+        click(c, idc::Cancel);
         const QJsonObject w = topWindow(c);
         ASSERT_EQ(w.value("dialog").toInt(), 129);
         EXPECT_EQ(testList(w).size(), 21u);
         EXPECT_EQ(app.state().tests.find("TMP"), -1);
-        EXPECT_TRUE(control(w, kTestList).value("selected").toArray().isEmpty());
+        EXPECT_TRUE(control(w, selecttest::TestList).value("selected").toArray().isEmpty());
         EXPECT_TRUE(enabled(w, 1));
         click(c, 1);
         EXPECT_EQ(dismissBox(c), "Please select test!");
@@ -318,21 +299,21 @@ TEST(TestParamScreen, NewThenCancelLeavesNothingSelected) {
 TEST(TestParamScreen, TextFieldsTakeWhatFitsWhereTheyAreShown) {
     runWithDriver(virtualOptions(), [](AnalyzerApp& app, AutomationClient& c) {
         openSelectTest(c);
-        click(c, kNew);
-        setText(c, kName, "ABCDEFGHIJ");
-        setText(c, kFullName, "Alanine aminotransferase (ALT)");
-        setText(c, kUnits, "mmol/L per 24 h");
-        setText(c, kBatchNo, "LOT-2026-0001-0002-XYZ");
-        setText(c, kMaker, "Quorin Diagnostics Reagents Ltd.");
-        setText(c, kSampleVol, "99999999999");
+        click(c, selecttest::New);
+        setText(c, testparam::Name, "ABCDEFGHIJ");
+        setText(c, testparam::FullName, "Alanine aminotransferase (ALT)");
+        setText(c, testparam::Units, "mmol/L per 24 h");
+        setText(c, testparam::ReagentBatchNo, "LOT-2026-0001-0002-XYZ");
+        setText(c, testparam::ReagentMaker, "Quorin Diagnostics Reagents Ltd.");
+        setText(c, testparam::SampleVolume, "99999999999");
         const QJsonObject w = topWindow(c);
-        EXPECT_EQ(text(w, kName), "ABCDE");
-        EXPECT_EQ(text(w, kFullName), "Alanine aminotransfe");
-        EXPECT_EQ(text(w, kUnits), "mmol/L per");
-        EXPECT_EQ(text(w, kBatchNo), "LOT-2026-0001-00");
-        EXPECT_EQ(text(w, kMaker), "Quorin Diagnostics R");
-        EXPECT_EQ(text(w, kSampleVol), "9999999999");
-        click(c, kSave);
+        EXPECT_EQ(text(w, testparam::Name), "ABCDE");
+        EXPECT_EQ(text(w, testparam::FullName), "Alanine aminotransfe");
+        EXPECT_EQ(text(w, testparam::Units), "mmol/L per");
+        EXPECT_EQ(text(w, testparam::ReagentBatchNo), "LOT-2026-0001-00");
+        EXPECT_EQ(text(w, testparam::ReagentMaker), "Quorin Diagnostics R");
+        EXPECT_EQ(text(w, testparam::SampleVolume), "9999999999");
+        click(c, idc::Ok);
         EXPECT_EQ(app.state().tests.slot(21).name, "ABCDE");
         EXPECT_EQ(app.state().tests.slot(21).unit, "mmol/L per");
         EXPECT_EQ(app.state().tests.slot(21).sampleVolume, 2147483647); // clamped
@@ -343,25 +324,25 @@ TEST(TestParamScreen, AbsHasItsOwnLayout) {
     runWithDriver(virtualOptions(), [](AnalyzerApp& app, AutomationClient& c) {
         openSelectTest(c);
         const QJsonObject w = editRow(c, 0);
-        ASSERT_EQ(w.value("dialog").toInt(), kTestParamDialog);
+        ASSERT_EQ(w.value("dialog").toInt(), dlg::TestParam);
         const std::vector<std::pair<int, std::vector<int>>> placed{
-            {1141, {100, 120, 145, 26}}, {kName, {250, 120, 110, 26}},
-            {1230, {48, 200, 200, 26}},  {kPrimary, {250, 200, 110, 26}},
-            {1231, {48, 250, 200, 26}},  {kTemperature, {250, 250, 110, 26}},
-            {1070, {48, 300, 200, 26}},  {kMeasuringTime, {250, 300, 110, 26}},
-            {1071, {398, 200, 200, 26}}, {kBlank, {600, 200, 110, 26}},
-            {1232, {398, 250, 200, 26}}, {kReadPoints, {600, 250, 110, 26}},
-            {1075, {398, 300, 200, 26}}, {kAspirateVol, {600, 300, 110, 26}},
+            {1141, {100, 120, 145, 26}}, {testparam::Name, {250, 120, 110, 26}},
+            {1230, {48, 200, 200, 26}},  {testparam::PrimaryWavelength, {250, 200, 110, 26}},
+            {1231, {48, 250, 200, 26}},  {testparam::Temperature, {250, 250, 110, 26}},
+            {1070, {48, 300, 200, 26}},  {testparam::MeasuringTime, {250, 300, 110, 26}},
+            {1071, {398, 200, 200, 26}}, {testparam::BlankMethodList, {600, 200, 110, 26}},
+            {1232, {398, 250, 200, 26}}, {testparam::ReadPoints, {600, 250, 110, 26}},
+            {1075, {398, 300, 200, 26}}, {testparam::AspirateVolume, {600, 300, 110, 26}},
         };
         for (const auto& [id, r] : placed) {
             EXPECT_TRUE(visible(w, id)) << id;
             EXPECT_EQ(rect(w, id), r) << id;
         }
         EXPECT_EQ(text(w, 1070), "Read Time(S):");
-        EXPECT_EQ(text(w, kMeasuringTime), "10");
-        EXPECT_TRUE(enabled(w, kMeasuringTime));
-        EXPECT_FALSE(enabled(w, kName));
-        EXPECT_EQ(text(w, kReadPoints), "10");
+        EXPECT_EQ(text(w, testparam::MeasuringTime), "10");
+        EXPECT_TRUE(enabled(w, testparam::MeasuringTime));
+        EXPECT_FALSE(enabled(w, testparam::Name));
+        EXPECT_EQ(text(w, testparam::ReadPoints), "10");
 
         // Everything else is hidden, the header, frame, Save and Cancel aside.
         std::vector<int> shown;
@@ -373,9 +354,9 @@ TEST(TestParamScreen, AbsHasItsOwnLayout) {
             expected.push_back(id);
         EXPECT_THAT(shown, ::testing::UnorderedElementsAreArray(expected));
 
-        setText(c, kMeasuringTime, "20");
-        setText(c, kReadPoints, "30");
-        click(c, kSave);
+        setText(c, testparam::MeasuringTime, "20");
+        setText(c, testparam::ReadPoints, "30");
+        click(c, idc::Ok);
         const TestDefinition& abs = app.state().tests.slot(0);
         EXPECT_EQ(abs.measuringTime, 20);
         EXPECT_EQ(abs.readPoints, 30);
@@ -389,33 +370,33 @@ TEST(TestParamScreen, ParaWithAReagentBlankRunsTheBlankBeforeTheSamples) {
     runWithDriver(virtualOptions(), [](AnalyzerApp& app, AutomationClient& c) {
         finishStartup(c);
         openTestScreen(c, kGluRow);
-        click(c, kAspirate);
+        click(c, testrun::Aspirate);
         wait(c, 2000);
         // A cancelled Para... leaves the run where it was.
-        EXPECT_FALSE(enabled(topWindow(c), kPara));
+        EXPECT_FALSE(enabled(topWindow(c), testrun::Para));
         wait(c, 4000);
-        EXPECT_EQ(text(topWindow(c), kPrompt), "Please aspirate Sample1");
-        click(c, kPara);
-        click(c, kCancel);
-        EXPECT_EQ(text(topWindow(c), kPrompt), "Please aspirate Sample1");
+        EXPECT_EQ(text(topWindow(c), testrun::Prompt), "Please aspirate Sample1");
+        click(c, testrun::Para);
+        click(c, idc::Cancel);
+        EXPECT_EQ(text(topWindow(c), testrun::Prompt), "Please aspirate Sample1");
 
-        click(c, kPara);
-        EXPECT_EQ(text(topWindow(c), kName), "GLU");
-        choose(c, kBlank, "Reagent blank");
-        click(c, kSave);
+        click(c, testrun::Para);
+        EXPECT_EQ(text(topWindow(c), testparam::Name), "GLU");
+        choose(c, testparam::BlankMethodList, "Reagent blank");
+        click(c, idc::Ok);
         QJsonObject w = topWindow(c);
         EXPECT_EQ(w.value("dialog").toInt(), 159);
         EXPECT_EQ(text(w, 1071), "Reagent blank");
-        EXPECT_EQ(text(w, kPrompt), "Please aspirate distilled water!");
+        EXPECT_EQ(text(w, testrun::Prompt), "Please aspirate distilled water!");
         EXPECT_EQ(app.state().tests.slot(2).blankMethod, ReagentBlank);
 
-        click(c, kAspirate);
+        click(c, testrun::Aspirate);
         wait(c, 6000);
-        EXPECT_EQ(text(topWindow(c), kPrompt), "Please aspirate Reagent blank!");
-        click(c, kAspirate);
+        EXPECT_EQ(text(topWindow(c), testrun::Prompt), "Please aspirate Reagent blank!");
+        click(c, testrun::Aspirate);
         wait(c, 6000);
         w = topWindow(c);
-        EXPECT_EQ(text(w, kPrompt), "Please aspirate Sample1");
+        EXPECT_EQ(text(w, testrun::Prompt), "Please aspirate Sample1");
         EXPECT_EQ(text(w, 1133), "1");
         EXPECT_EQ(app.state().samples.find("1"), -1);
         EXPECT_EQ(app.state().samples.firstFree(), 0);
@@ -429,9 +410,9 @@ TEST(TestParamScreen, ParaWithASecondaryWavelengthPausesBeforeEachDonePrompt) {
         [&pauses](AnalyzerApp& app, AutomationClient& c) {
             finishStartup(c);
             openTestScreen(c, kGluRow);
-            click(c, kPara);
-            choose(c, kSecondary, "405");
-            click(c, kSave);
+            click(c, testrun::Para);
+            choose(c, testparam::SecondaryWavelength, "405");
+            click(c, idc::Ok);
             QJsonObject w = topWindow(c);
             EXPECT_TRUE(visible(w, 1013));
             EXPECT_TRUE(visible(w, 1148));
@@ -441,18 +422,18 @@ TEST(TestParamScreen, ParaWithASecondaryWavelengthPausesBeforeEachDonePrompt) {
             EXPECT_EQ(text(w, 1143), "405");
             EXPECT_EQ(app.state().currentTest.secondaryWavelength, "405");
 
-            click(c, kAspirate);
+            click(c, testrun::Aspirate);
             wait(c, 6000);
-            EXPECT_EQ(text(topWindow(c), kPrompt), "Please aspirate Sample1");
-            click(c, kAspirate);
+            EXPECT_EQ(text(topWindow(c), testrun::Prompt), "Please aspirate Sample1");
+            click(c, testrun::Aspirate);
             wait(c, 6000);
-            EXPECT_EQ(text(topWindow(c), kPrompt), "Please aspirate Sample2");
+            EXPECT_EQ(text(topWindow(c), testrun::Prompt), "Please aspirate Sample2");
         },
         [&pauses](AnalyzerApp& app) {
             // The test screen's pauses only (start-up makes its own).
             app.ui().pauseObserver = [&pauses](Dialog& d, int ms) {
                 if (d.dialogTemplate().id == 159)
-                    pauses.emplace_back(d.text(kPrompt), ms);
+                    pauses.emplace_back(d.text(testrun::Prompt), ms);
             };
         });
     EXPECT_EQ(pauses, (std::vector<std::pair<std::string, int>>{{"Secondary Wavelength Test", 2000},
@@ -464,7 +445,7 @@ TEST(TestParamScreen, QcCalibrationAndPreviewReachTheTableOnlyWithSave) {
         openSelectTest(c);
         const TestTable& tests = app.state().tests;
         editRow(c, kGluRow);
-        setText(c, kFactor, "9");
+        setText(c, testparam::Factor, "9");
 
         click(c, 1021); // Calib. Para
         ASSERT_EQ(topWindow(c).value("dialog").toInt(), 143);
@@ -475,8 +456,8 @@ TEST(TestParamScreen, QcCalibrationAndPreviewReachTheTableOnlyWithSave) {
         setText(c, 1218, "80");
         click(c, 1);
         const QJsonObject w = topWindow(c);
-        ASSERT_EQ(w.value("dialog").toInt(), kTestParamDialog);
-        EXPECT_EQ(text(w, kFactor), "9"); // what was typed stays
+        ASSERT_EQ(w.value("dialog").toInt(), dlg::TestParam);
+        EXPECT_EQ(text(w, testparam::Factor), "9"); // what was typed stays
         EXPECT_EQ(app.state().currentTest.repeatTimes, 3);
         EXPECT_EQ(tests.slot(2).repeatTimes, 1);
         click(c, 1089); // Preview copies the shown values into the working copy only
@@ -484,10 +465,10 @@ TEST(TestParamScreen, QcCalibrationAndPreviewReachTheTableOnlyWithSave) {
         EXPECT_EQ(tests.slot(2).factor, 219.525f);
         EXPECT_EQ(topWindow(c).value("dialog").toInt(), 163) << "the report's preview";
         click(c, 2);
-        EXPECT_EQ(topWindow(c).value("dialog").toInt(), kTestParamDialog);
+        EXPECT_EQ(topWindow(c).value("dialog").toInt(), dlg::TestParam);
 
         // Cancel leaves the table alone; the working copy keeps what the dialogs wrote.
-        click(c, kCancel);
+        click(c, idc::Cancel);
         EXPECT_EQ(tests.slot(2).repeatTimes, 1);
         EXPECT_EQ(tests.slot(2).qcMaterials[0].meanValue, 75.0f);
         EXPECT_EQ(app.state().currentTest.qcMaterials[0].meanValue, 80.0f);
@@ -499,7 +480,7 @@ TEST(TestParamScreen, QcCalibrationAndPreviewReachTheTableOnlyWithSave) {
         click(c, 1090);
         setText(c, 1218, "81");
         click(c, 1);
-        click(c, kSave);
+        click(c, idc::Ok);
         EXPECT_EQ(tests.slot(2).repeatTimes, 2);
         EXPECT_EQ(tests.slot(2).qcMaterials[0].meanValue, 81.0f);
         EXPECT_EQ(tests.slot(2).factor, 219.5f);
@@ -509,17 +490,17 @@ TEST(TestParamScreen, QcCalibrationAndPreviewReachTheTableOnlyWithSave) {
 TEST(TestParamScreen, ATypedUnitIsNotCompleted) {
     runWithDriver(virtualOptions(), [](AnalyzerApp& app, AutomationClient& c) {
         openSelectTest(c);
-        click(c, kNew);
-        setText(c, kName, "NEW");
+        click(c, selecttest::New);
+        setText(c, testparam::Name, "NEW");
         auto* screen = dynamic_cast<Dialog*>(app.ui().windows.top());
         ASSERT_NE(screen, nullptr);
         probe::onUi(screen, [screen] {
-            QLineEdit* edit = screen->combo(kUnits)->lineEdit();
+            QLineEdit* edit = screen->combo(testparam::Units)->lineEdit();
             edit->setFocus();
             QTest::keyClicks(edit, "U");
         });
-        EXPECT_EQ(text(topWindow(c), kUnits), "U");
-        click(c, kSave);
+        EXPECT_EQ(text(topWindow(c), testparam::Units), "U");
+        click(c, idc::Ok);
         EXPECT_EQ(app.state().tests.slot(21).unit, "U");
     });
 }
@@ -531,14 +512,14 @@ TEST(TestParamScreen, DecimalFieldsTakeTheLongestNumberTheyShow) {
     runWithDriver(virtualOptions(), [&largest](AnalyzerApp& app, AutomationClient& c) {
         openSelectTest(c);
         editRow(c, kGluRow);
-        setText(c, kRefUpper, largest + "123");
-        setText(c, kFactor, "-3.4028235e38");
-        EXPECT_EQ(text(topWindow(c), kRefUpper), largest);
-        click(c, kSave);
+        setText(c, testparam::RefUpper, largest + "123");
+        setText(c, testparam::Factor, "-3.4028235e38");
+        EXPECT_EQ(text(topWindow(c), testparam::RefUpper), largest);
+        click(c, idc::Ok);
         EXPECT_EQ(app.state().tests.slot(2).factor, -3.4028235e38f);
         const QJsonObject w = editRow(c, kGluRow);
-        EXPECT_EQ(text(w, kFactor), largest);
-        EXPECT_EQ(text(w, kRefUpper), largest);
-        click(c, kCancel);
+        EXPECT_EQ(text(w, testparam::Factor), largest);
+        EXPECT_EQ(text(w, testparam::RefUpper), largest);
+        click(c, idc::Cancel);
     });
 }

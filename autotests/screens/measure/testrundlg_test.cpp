@@ -4,8 +4,9 @@
 #include "support/driver.h"
 
 #include "domain/core/valuehelpers.h"
-#include "domain/measure/photometer.h"
 #include "domain/measure/measurementmessage.h"
+#include "domain/measure/photometer.h"
+#include "ids/measure.h"
 #include "platform/dialog.h"
 
 #include <QTest>
@@ -29,24 +30,6 @@ constexpr int kCholRow = 1;
 constexpr int kGluRow = 2;
 constexpr int kTgRow = 3;
 
-// Test screen controls.
-constexpr int kTestButton = 1086;
-constexpr int kPara = 1087;
-constexpr int kSampleSn = 1133;
-constexpr int kStop = 1094;
-constexpr int kCalib = 1089;
-constexpr int kQc = 1090;
-constexpr int kAspirate = 1224;
-constexpr int kPrompt = 1135;
-constexpr int kObject = 1137;
-constexpr int kAbs = 1138;
-constexpr int kRateMarker = 1266;
-constexpr int kConc = 1139;
-constexpr int kTestName = 1141;
-constexpr int kReturn = 1011;
-
-constexpr int kTestRunDialog = 159;
-
 bool ok(const QJsonObject& answer) {
     return answer.value("ok").toBool();
 }
@@ -65,7 +48,7 @@ QJsonObject chart(AutomationClient& c) {
 }
 
 std::string prompt(AutomationClient& c) {
-    return text(topWindow(c), kPrompt);
+    return text(topWindow(c), testrun::Prompt);
 }
 
 // The reaction chart's points as (x, y) pairs.
@@ -87,7 +70,7 @@ void openOn(AutomationClient& c, int row) {
 
 // Presses "Aspirate Key Down" and lets ms of program time pass.
 void measure(AutomationClient& c, int ms) {
-    EXPECT_TRUE(ok(click(c, kAspirate)));
+    EXPECT_TRUE(ok(click(c, testrun::Aspirate)));
     wait(c, ms);
 }
 
@@ -115,8 +98,8 @@ TEST(TestRunScreen, GluRunsDistilledWaterThenSampleOneAndStoresItsResult) {
     runWithDriver(virtualOptions(), [](AnalyzerApp& app, AutomationClient& c) {
         openOn(c, kGluRow);
         const QJsonObject opened = topWindow(c);
-        EXPECT_EQ(opened.value("dialog").toInt(), kTestRunDialog);
-        EXPECT_EQ(text(opened, kTestName), "[GLU]");
+        EXPECT_EQ(opened.value("dialog").toInt(), dlg::TestRun);
+        EXPECT_EQ(text(opened, testrun::TestName), "[GLU]");
         EXPECT_EQ(text(opened, 1014), "Wavelength: ");
         EXPECT_EQ(text(opened, 1143), "620");
         EXPECT_FALSE(visible(opened, 1013));
@@ -127,31 +110,31 @@ TEST(TestRunScreen, GluRunsDistilledWaterThenSampleOneAndStoresItsResult) {
         EXPECT_EQ(text(opened, 1142), "219.5");
         EXPECT_EQ(text(opened, 1146), "6.1");
         EXPECT_EQ(text(opened, 1147), "3.9");
-        EXPECT_EQ(text(opened, kPrompt), "Please aspirate distilled water!");
-        EXPECT_EQ(text(opened, kSampleSn), "1");
-        for (int id : {kStop, kCalib, kQc})
+        EXPECT_EQ(text(opened, testrun::Prompt), "Please aspirate distilled water!");
+        EXPECT_EQ(text(opened, testrun::SampleSn), "1");
+        for (int id : {testrun::Stop, testrun::Calib, testrun::Qc})
             EXPECT_FALSE(enabled(opened, id)) << id;
-        EXPECT_TRUE(visible(opened, kAspirate));
+        EXPECT_TRUE(visible(opened, testrun::Aspirate));
 
         measure(c, 1000);
         const QJsonObject during = topWindow(c);
-        EXPECT_EQ(text(during, kPrompt), "Distilled water testing...");
-        EXPECT_EQ(text(during, kObject), "distilled water");
-        EXPECT_EQ(text(during, kAbs), "Abs: 0.000");
-        EXPECT_TRUE(enabled(during, kStop));
-        for (int id : {kCalib, kQc, kTestButton, kPara, kSampleSn})
+        EXPECT_EQ(text(during, testrun::Prompt), "Distilled water testing...");
+        EXPECT_EQ(text(during, testrun::Object), "distilled water");
+        EXPECT_EQ(text(during, testrun::Abs), "Abs: 0.000");
+        EXPECT_TRUE(enabled(during, testrun::Stop));
+        for (int id : {testrun::Calib, testrun::Qc, testrun::TestButton, testrun::Para, testrun::SampleSn})
             EXPECT_FALSE(enabled(during, id)) << id;
-        EXPECT_FALSE(visible(during, kAspirate));
+        EXPECT_FALSE(visible(during, testrun::Aspirate));
 
         wait(c, kDistilledWaterMs - 1000);
         const QJsonObject done = topWindow(c);
-        EXPECT_EQ(text(done, kPrompt), "Please aspirate Sample1");
-        EXPECT_EQ(text(done, kAbs), "Abs: 0.000");
-        EXPECT_EQ(text(done, kConc), "Conc: 0.000");
-        EXPECT_FALSE(enabled(done, kStop));
-        for (int id : {kCalib, kQc, kTestButton, kPara, kSampleSn})
+        EXPECT_EQ(text(done, testrun::Prompt), "Please aspirate Sample1");
+        EXPECT_EQ(text(done, testrun::Abs), "Abs: 0.000");
+        EXPECT_EQ(text(done, testrun::Conc), "Conc: 0.000");
+        EXPECT_FALSE(enabled(done, testrun::Stop));
+        for (int id : {testrun::Calib, testrun::Qc, testrun::TestButton, testrun::Para, testrun::SampleSn})
             EXPECT_TRUE(enabled(done, id)) << id;
-        EXPECT_TRUE(visible(done, kAspirate));
+        EXPECT_TRUE(visible(done, testrun::Aspirate));
 
         // Reset to 5 s and six readings: the curve lies on the middle line of a 0-5 s axis.
         const QJsonObject curve = chart(c);
@@ -166,11 +149,11 @@ TEST(TestRunScreen, GluRunsDistilledWaterThenSampleOneAndStoresItsResult) {
 
         measure(c, 1000);
         EXPECT_EQ(prompt(c), "Sample 1 testing...");
-        EXPECT_EQ(text(topWindow(c), kObject), "Sample 1");
+        EXPECT_EQ(text(topWindow(c), testrun::Object), "Sample 1");
         wait(c, 5000);
         const QJsonObject next = topWindow(c);
-        EXPECT_EQ(text(next, kPrompt), "Please aspirate Sample2");
-        EXPECT_EQ(text(next, kSampleSn), "2");
+        EXPECT_EQ(text(next, testrun::Prompt), "Please aspirate Sample2");
+        EXPECT_EQ(text(next, testrun::SampleSn), "2");
 
         const SampleRecord* record = sampleWithSn(app, "1");
         ASSERT_NE(record, nullptr);
@@ -203,11 +186,11 @@ TEST(TestRunScreen, TheScreenShowsAndStoresWhatItsPhotometerReads) {
         openOn(c, kGluRow);
         measure(c, kDistilledWaterMs);
         measure(c, 3000);
-        EXPECT_EQ(text(topWindow(c), kAbs), "Abs: 0.300"); // the reading at second 3
+        EXPECT_EQ(text(topWindow(c), testrun::Abs), "Abs: 0.300"); // the reading at second 3
         wait(c, 3000);
         const QJsonObject done = topWindow(c);
-        EXPECT_EQ(text(done, kAbs), "Abs: 0.500");
-        EXPECT_EQ(text(done, kConc), "Conc: 109.762"); // 0.5 A x 219.525 in float, 109.76249...
+        EXPECT_EQ(text(done, testrun::Abs), "Abs: 0.500");
+        EXPECT_EQ(text(done, testrun::Conc), "Conc: 109.762"); // 0.5 A x 219.525 in float, 109.76249...
 
         // The axis follows the readings beyond 0.3 A: centred on 0 ... 0.5 A, 0.375 A each way.
         const QJsonObject curve = chart(c);
@@ -253,21 +236,21 @@ TEST_P(TestRunLength, DistilledWaterTakesSixTicksAndASampleItsOwnLength) {
         EXPECT_EQ(pointCount(c), 6u);
         wait(c, 1);
         QJsonObject w = topWindow(c);
-        EXPECT_EQ(text(w, kPrompt), "Please aspirate Sample1");
-        EXPECT_EQ(text(w, kAbs), "Abs: 0.000");
-        EXPECT_FALSE(visible(w, kRateMarker));
+        EXPECT_EQ(text(w, testrun::Prompt), "Please aspirate Sample1");
+        EXPECT_EQ(text(w, testrun::Abs), "Abs: 0.000");
+        EXPECT_FALSE(visible(w, testrun::RateMarker));
 
         measure(c, doneAfterMs(p.sampleSeconds) - 1);
         w = topWindow(c);
-        EXPECT_EQ(text(w, kPrompt), "Sample 1 testing...");
-        EXPECT_FALSE(visible(w, kRateMarker));
+        EXPECT_EQ(text(w, testrun::Prompt), "Sample 1 testing...");
+        EXPECT_FALSE(visible(w, testrun::RateMarker));
         EXPECT_EQ(pointCount(c), static_cast<std::size_t>(p.sampleSeconds + 1));
         EXPECT_EQ(chart(c).value("xMax").toDouble(), p.sampleSeconds);
         wait(c, 1);
         w = topWindow(c);
-        EXPECT_EQ(text(w, kPrompt), "Please aspirate Sample2");
-        EXPECT_EQ(text(w, kAbs), p.showsRate ? "      A/min: 0.000" : "Abs: 0.000");
-        EXPECT_EQ(visible(w, kRateMarker), p.showsRate);
+        EXPECT_EQ(text(w, testrun::Prompt), "Please aspirate Sample2");
+        EXPECT_EQ(text(w, testrun::Abs), p.showsRate ? "      A/min: 0.000" : "Abs: 0.000");
+        EXPECT_EQ(visible(w, testrun::RateMarker), p.showsRate);
         EXPECT_EQ(pointCount(c), static_cast<std::size_t>(p.sampleSeconds + 1));
     });
 }
@@ -283,7 +266,7 @@ TEST(TestRunScreen, AbsHidesMethodAndLimitRowsUntilAnotherTestIsLoaded) {
         openOn(c, kAbsRow);
         const std::vector<int> methodAndLimits{1145, 1234, 1142, 1235, 1146, 1236, 1147, 1237};
         QJsonObject w = topWindow(c);
-        EXPECT_EQ(text(w, kTestName), "[ABS]");
+        EXPECT_EQ(text(w, testrun::TestName), "[ABS]");
         EXPECT_EQ(text(w, 1014), "Wavelength: ");
         EXPECT_EQ(text(w, 1143), "340");
         EXPECT_EQ(text(w, 1144), "R.T.");
@@ -294,11 +277,11 @@ TEST(TestRunScreen, AbsHidesMethodAndLimitRowsUntilAnotherTestIsLoaded) {
         EXPECT_FALSE(visible(w, 1148));
 
         // "Test..." loads GLU on the same screen: the rows come back.
-        click(c, kTestButton);
+        click(c, testrun::TestButton);
         selectRows(c, 1217, std::to_string(kGluRow));
         click(c, 1);
         w = topWindow(c);
-        EXPECT_EQ(text(w, kTestName), "[GLU]");
+        EXPECT_EQ(text(w, testrun::TestName), "[GLU]");
         for (int id : methodAndLimits)
             EXPECT_TRUE(visible(w, id)) << id;
         EXPECT_EQ(text(w, 1145), "End-point");
@@ -312,31 +295,31 @@ TEST(TestRunScreen, StopDuringASampleStoresNothingAndKeepsTheNumber) {
         measure(c, kDistilledWaterMs);
         measure(c, 2000);
         QJsonObject w = topWindow(c);
-        EXPECT_EQ(text(w, kPrompt), "Sample 1 testing...");
-        EXPECT_FALSE(visible(w, kAspirate));
-        EXPECT_FALSE(ok(click(c, kAspirate)));
+        EXPECT_EQ(text(w, testrun::Prompt), "Sample 1 testing...");
+        EXPECT_FALSE(visible(w, testrun::Aspirate));
+        EXPECT_FALSE(ok(click(c, testrun::Aspirate)));
 
-        EXPECT_TRUE(ok(click(c, kStop)));
+        EXPECT_TRUE(ok(click(c, testrun::Stop)));
         w = topWindow(c);
-        EXPECT_EQ(text(w, kPrompt), "Please aspirate sample!");
-        EXPECT_EQ(text(w, kSampleSn), "1");
-        EXPECT_TRUE(visible(w, kAspirate));
-        EXPECT_FALSE(enabled(w, kStop));
-        for (int id : {kCalib, kQc, kTestButton, kPara, kSampleSn})
+        EXPECT_EQ(text(w, testrun::Prompt), "Please aspirate sample!");
+        EXPECT_EQ(text(w, testrun::SampleSn), "1");
+        EXPECT_TRUE(visible(w, testrun::Aspirate));
+        EXPECT_FALSE(enabled(w, testrun::Stop));
+        for (int id : {testrun::Calib, testrun::Qc, testrun::TestButton, testrun::Para, testrun::SampleSn})
             EXPECT_TRUE(enabled(w, id)) << id;
         const std::size_t ticksAtStop = pointCount(c);
 
         wait(c, 10000);
         w = topWindow(c);
-        EXPECT_EQ(text(w, kPrompt), "Please aspirate sample!");
+        EXPECT_EQ(text(w, testrun::Prompt), "Please aspirate sample!");
         EXPECT_EQ(pointCount(c), ticksAtStop);
         EXPECT_EQ(sampleWithSn(app, "1"), nullptr);
 
         // The next measurement counts as a blank: it asks for the same sample again.
         measure(c, doneAfterMs(5));
         w = topWindow(c);
-        EXPECT_EQ(text(w, kPrompt), "Please aspirate Sample1");
-        EXPECT_EQ(text(w, kSampleSn), "1");
+        EXPECT_EQ(text(w, testrun::Prompt), "Please aspirate Sample1");
+        EXPECT_EQ(text(w, testrun::SampleSn), "1");
         EXPECT_EQ(sampleWithSn(app, "1"), nullptr);
     });
 }
@@ -351,23 +334,24 @@ TEST(TestRunScreen, LiverFunctionTemplateRunsItsTestsInOrder) {
         const std::vector<std::string> tests{"ALB", "ALP", "ALT", "AST", "DBIL", "TBIL", "TP", "GGT"};
         for (std::size_t i = 0; i < tests.size(); ++i) {
             const QJsonObject w = topWindow(c);
-            EXPECT_EQ(text(w, kTestName), "[" + tests[i] + "]") << i;
-            EXPECT_EQ(text(w, kTestButton), i + 1 < tests.size() ? "Next Test" : "Test...") << tests[i];
-            EXPECT_EQ(text(w, kPrompt), "Please aspirate distilled water!") << tests[i];
+            EXPECT_EQ(text(w, testrun::TestName), "[" + tests[i] + "]") << i;
+            EXPECT_EQ(text(w, testrun::TestButton), i + 1 < tests.size() ? "Next Test" : "Test...")
+                << tests[i];
+            EXPECT_EQ(text(w, testrun::Prompt), "Please aspirate distilled water!") << tests[i];
             if (i + 1 < tests.size()) {
-                EXPECT_TRUE(ok(click(c, kTestButton)));
+                EXPECT_TRUE(ok(click(c, testrun::TestButton)));
             }
         }
         EXPECT_EQ(app.state().templateMode, 1);
 
         // On the last test the button opens Select Test and leaves template mode.
-        click(c, kTestButton);
+        click(c, testrun::TestButton);
         EXPECT_EQ(topWindow(c).value("dialog").toInt(), 129);
         EXPECT_EQ(app.state().templateMode, 0);
         click(c, 2);
         const QJsonObject back = topWindow(c);
-        EXPECT_EQ(back.value("dialog").toInt(), kTestRunDialog);
-        EXPECT_EQ(text(back, kTestButton), "Test...");
+        EXPECT_EQ(back.value("dialog").toInt(), dlg::TestRun);
+        EXPECT_EQ(text(back, testrun::TestButton), "Test...");
     });
 }
 
@@ -375,15 +359,15 @@ TEST(TestRunCalibration, TestWithoutStandardsIsRefused) {
     runWithDriver(virtualOptions(), [](AnalyzerApp&, AutomationClient& c) {
         openOn(c, kCholRow);
         measure(c, kDistilledWaterMs);
-        EXPECT_TRUE(ok(click(c, kCalib)));
+        EXPECT_TRUE(ok(click(c, testrun::Calib)));
         const QJsonObject box = topWindow(c);
         EXPECT_EQ(box.value("class").toString(), "MessageBox");
         EXPECT_EQ(box.value("text").toString(), "Please input calibration parameter!");
         answer(c, "OK");
         const QJsonObject w = topWindow(c);
-        EXPECT_EQ(text(w, kPrompt), "Please aspirate Sample1");
-        EXPECT_TRUE(enabled(w, kCalib));
-        EXPECT_FALSE(enabled(w, kStop));
+        EXPECT_EQ(text(w, testrun::Prompt), "Please aspirate Sample1");
+        EXPECT_TRUE(enabled(w, testrun::Calib));
+        EXPECT_FALSE(enabled(w, testrun::Stop));
     });
 }
 
@@ -407,14 +391,14 @@ TEST_P(TestRunCalibrationRun, AsksForEachStandardAndRepeatThenShowsTheResult) {
     runWithDriver(virtualOptions(), [&](AnalyzerApp&, AutomationClient& c) {
         openOn(c, p.row);
         measure(c, kDistilledWaterMs);
-        EXPECT_TRUE(ok(click(c, kCalib)));
+        EXPECT_TRUE(ok(click(c, testrun::Calib)));
         for (std::size_t k = 0; k < p.prompts.size(); ++k) {
             const QJsonObject w = topWindow(c);
-            ASSERT_EQ(w.value("dialog").toInt(), kTestRunDialog) << k;
-            EXPECT_EQ(text(w, kPrompt), p.prompts[k]) << k;
-            EXPECT_TRUE(enabled(w, kStop)) << k;
-            EXPECT_FALSE(enabled(w, kCalib)) << k;
-            EXPECT_FALSE(enabled(w, kQc)) << k;
+            ASSERT_EQ(w.value("dialog").toInt(), dlg::TestRun) << k;
+            EXPECT_EQ(text(w, testrun::Prompt), p.prompts[k]) << k;
+            EXPECT_TRUE(enabled(w, testrun::Stop)) << k;
+            EXPECT_FALSE(enabled(w, testrun::Calib)) << k;
+            EXPECT_FALSE(enabled(w, testrun::Qc)) << k;
             measure(c, 1000);
             if (k == 0) {
                 EXPECT_EQ(prompt(c), p.firstTesting);
@@ -452,11 +436,11 @@ TEST_P(TestRunCalibrationRun, AsksForEachStandardAndRepeatThenShowsTheResult) {
 
         click(c, 1);
         const QJsonObject w = topWindow(c);
-        EXPECT_EQ(w.value("dialog").toInt(), kTestRunDialog);
-        EXPECT_EQ(text(w, kPrompt), "Please aspirate Sample1");
-        EXPECT_FALSE(enabled(w, kStop));
-        EXPECT_TRUE(enabled(w, kCalib));
-        EXPECT_TRUE(enabled(w, kQc));
+        EXPECT_EQ(w.value("dialog").toInt(), dlg::TestRun);
+        EXPECT_EQ(text(w, testrun::Prompt), "Please aspirate Sample1");
+        EXPECT_FALSE(enabled(w, testrun::Stop));
+        EXPECT_TRUE(enabled(w, testrun::Calib));
+        EXPECT_TRUE(enabled(w, testrun::Qc));
     });
 }
 
@@ -497,7 +481,7 @@ TEST_P(TestRunQc, MeasuresTheTickedMaterialsInOrderThenFinishes) {
     runWithDriver(virtualOptions(), [&](AnalyzerApp&, AutomationClient& c) {
         openOn(c, kCholRow);
         measure(c, kDistilledWaterMs);
-        EXPECT_TRUE(ok(click(c, kQc)));
+        EXPECT_TRUE(ok(click(c, testrun::Qc)));
         const QJsonObject select = topWindow(c);
         ASSERT_EQ(select.value("dialog").toInt(), 164);
         for (int box : {1045, 1166, 1167})
@@ -519,14 +503,14 @@ TEST_P(TestRunQc, MeasuresTheTickedMaterialsInOrderThenFinishes) {
         for (int material : p.materials) {
             const std::string n = std::to_string(material);
             QJsonObject w = topWindow(c);
-            ASSERT_EQ(w.value("dialog").toInt(), kTestRunDialog) << material;
-            EXPECT_EQ(text(w, kPrompt), "Please aspirate QC Material " + n + "!");
-            EXPECT_TRUE(enabled(w, kStop));
-            EXPECT_FALSE(enabled(w, kQc));
+            ASSERT_EQ(w.value("dialog").toInt(), dlg::TestRun) << material;
+            EXPECT_EQ(text(w, testrun::Prompt), "Please aspirate QC Material " + n + "!");
+            EXPECT_TRUE(enabled(w, testrun::Stop));
+            EXPECT_FALSE(enabled(w, testrun::Qc));
             measure(c, 1000);
             w = topWindow(c);
-            EXPECT_EQ(text(w, kPrompt), "QC Material " + n + " testing...");
-            EXPECT_EQ(text(w, kObject), "QC Material " + n);
+            EXPECT_EQ(text(w, testrun::Prompt), "QC Material " + n + " testing...");
+            EXPECT_EQ(text(w, testrun::Object), "QC Material " + n);
             wait(c, doneAfterMs(20) - 1000);
         }
         const QJsonObject box = topWindow(c);
@@ -534,9 +518,9 @@ TEST_P(TestRunQc, MeasuresTheTickedMaterialsInOrderThenFinishes) {
         EXPECT_EQ(box.value("text").toString(), "QC Finished!");
         answer(c, "OK");
         const QJsonObject w = topWindow(c);
-        EXPECT_EQ(text(w, kPrompt), "Please aspirate Sample1");
-        EXPECT_FALSE(enabled(w, kStop));
-        EXPECT_TRUE(enabled(w, kQc));
+        EXPECT_EQ(text(w, testrun::Prompt), "Please aspirate Sample1");
+        EXPECT_FALSE(enabled(w, testrun::Stop));
+        EXPECT_TRUE(enabled(w, testrun::Qc));
     });
 }
 
@@ -550,19 +534,19 @@ TEST(TestRunScreen, ClosingDuringAMeasurementEndsIt) {
         openOn(c, kGluRow);
         measure(c, kDistilledWaterMs);
         measure(c, 2000); // sample 1, due to end 4 s from now
-        EXPECT_TRUE(ok(click(c, kReturn)));
+        EXPECT_TRUE(ok(click(c, header::Return)));
         EXPECT_EQ(topWindow(c).value("dialog").toInt(), 147);
 
         openTestScreen(c, kGluRow);
         const QJsonObject reopened = topWindow(c);
-        EXPECT_EQ(text(reopened, kPrompt), "Please aspirate distilled water!");
+        EXPECT_EQ(text(reopened, testrun::Prompt), "Please aspirate distilled water!");
         wait(c, 1000);
         const QJsonObject later = topWindow(c);
-        for (int id : {kPrompt, kObject, kAbs, kConc, kSampleSn})
+        for (int id : {testrun::Prompt, testrun::Object, testrun::Abs, testrun::Conc, testrun::SampleSn})
             EXPECT_EQ(text(later, id), text(reopened, id)) << id;
-        for (int id : {kStop, kCalib, kQc})
+        for (int id : {testrun::Stop, testrun::Calib, testrun::Qc})
             EXPECT_FALSE(enabled(later, id)) << id;
-        EXPECT_TRUE(visible(later, kAspirate));
+        EXPECT_TRUE(visible(later, testrun::Aspirate));
         EXPECT_EQ(pointCount(c), 0u);
 
         // A new measurement runs its own length, with no message of the closed one among its own.
@@ -584,9 +568,9 @@ TEST(TestRunScreen, StaleMessagesOfAClosedScreensMeasurementChangeNothingOnTheRe
         measure(c, kDistilledWaterMs);
         measure(c, 2000); // sample 1, still running
         const std::uint32_t stale = app.session().generation.load();
-        EXPECT_TRUE(ok(click(c, kReturn)));
+        EXPECT_TRUE(ok(click(c, header::Return)));
         openTestScreen(c, kGluRow);
-        EXPECT_TRUE(ok(click(c, kAspirate))); // within the second: distilled water
+        EXPECT_TRUE(ok(click(c, testrun::Aspirate))); // within the second: distilled water
         const QJsonObject before = topWindow(c);
         const std::size_t pointsBefore = pointCount(c);
 
@@ -596,7 +580,7 @@ TEST(TestRunScreen, StaleMessagesOfAClosedScreensMeasurementChangeNothingOnTheRe
              {MeasurementMessage{MEASUREMENT_TICK, 3, stale}, MeasurementMessage{MEASUREMENT_DONE, 5, stale}})
             app.ui().windows.post(screen, WM_MEASUREMENT, measurementWParam(m), measurementLParam(m));
         const QJsonObject after = topWindow(c);
-        for (int id : {kPrompt, kObject, kAbs, kConc, kSampleSn})
+        for (int id : {testrun::Prompt, testrun::Object, testrun::Abs, testrun::Conc, testrun::SampleSn})
             EXPECT_EQ(text(after, id), text(before, id)) << id;
         EXPECT_EQ(pointCount(c), pointsBefore);
 
@@ -613,34 +597,34 @@ TEST(TestRunScreen, NewMeasurementClearsAStopPressedBetweenAspirations) {
     runWithDriver(virtualOptions(), [](AnalyzerApp&, AutomationClient& c) {
         openOn(c, kTgRow);
         measure(c, kDistilledWaterMs);
-        click(c, kCalib);
+        click(c, testrun::Calib);
         measure(c, doneAfterMs(20));
         EXPECT_EQ(prompt(c), "Please aspirate 1.0mmol/L liquid 2nd");
-        EXPECT_TRUE(ok(click(c, kStop))); // no measurement runs now
+        EXPECT_TRUE(ok(click(c, testrun::Stop))); // no measurement runs now
         EXPECT_EQ(prompt(c), "Please aspirate sample!");
 
         measure(c, doneAfterMs(20) - 1);
-        EXPECT_FALSE(visible(topWindow(c), kAspirate));
+        EXPECT_FALSE(visible(topWindow(c), testrun::Aspirate));
         EXPECT_EQ(pointCount(c), 21u);
         wait(c, 1);
         const QJsonObject w = topWindow(c);
-        EXPECT_EQ(text(w, kPrompt), "Please aspirate Sample1");
-        EXPECT_TRUE(visible(w, kAspirate));
-        EXPECT_FALSE(enabled(w, kStop));
+        EXPECT_EQ(text(w, testrun::Prompt), "Please aspirate Sample1");
+        EXPECT_TRUE(visible(w, testrun::Aspirate));
+        EXPECT_FALSE(enabled(w, testrun::Stop));
     });
 }
 
 TEST(TestRunScreen, SampleSnBoxRenewsThePromptOnlyWhenASampleIsAwaited) {
     runWithDriver(virtualOptions(), [](AnalyzerApp&, AutomationClient& c) {
         openOn(c, kGluRow);
-        EXPECT_EQ(topWindow(c).value("focus").toInt(), kSampleSn);
+        EXPECT_EQ(topWindow(c).value("focus").toInt(), testrun::SampleSn);
         auto leaveBoxWith = [&](const std::string& number) {
-            focus(c, kSampleSn);
-            setText(c, kSampleSn, number);
-            focus(c, kPara);
+            focus(c, testrun::SampleSn);
+            setText(c, testrun::SampleSn, number);
+            focus(c, testrun::Para);
             const QJsonObject w = topWindow(c);
-            EXPECT_EQ(w.value("focus").toInt(), kPara);
-            return text(w, kPrompt);
+            EXPECT_EQ(w.value("focus").toInt(), testrun::Para);
+            return text(w, testrun::Prompt);
         };
         EXPECT_EQ(leaveBoxWith("3"), "Please aspirate distilled water!");
 
@@ -648,10 +632,10 @@ TEST(TestRunScreen, SampleSnBoxRenewsThePromptOnlyWhenASampleIsAwaited) {
         EXPECT_EQ(prompt(c), "Please aspirate Sample3");
         EXPECT_EQ(leaveBoxWith("7"), "Please aspirate Sample7");
 
-        click(c, kCalib);
+        click(c, testrun::Calib);
         EXPECT_EQ(leaveBoxWith("8"), "Please aspirate 2.0mmol/L liquid 1st!");
 
-        click(c, kStop);
+        click(c, testrun::Stop);
         EXPECT_EQ(leaveBoxWith("5"), "Please aspirate Sample5");
     });
 }
@@ -662,7 +646,7 @@ TEST(TestRunScreen, APressLeavingAnEmptySampleSnPromptsOnceMouseOrAutomation) {
     for (const bool mouse : {true, false}) {
         runWithDriver(virtualOptions(), [&](AnalyzerApp& app, AutomationClient& c) {
             openOn(c, kGluRow);
-            setText(c, kSampleSn, "");
+            setText(c, testrun::SampleSn, "");
             // Written on the user-interface thread, read here: atomics, so that the thread
             // sanitizer sees the hand-over (Qt's own is outside what it watches).
             std::atomic<std::uint32_t> openedBefore{0}, openedAfter{0};
@@ -674,11 +658,11 @@ TEST(TestRunScreen, APressLeavingAnEmptySampleSnPromptsOnceMouseOrAutomation) {
                 onUi(
                     [&] {
                         auto* screen = dynamic_cast<Dialog*>(app.ui().windows.top());
-                        QTest::mouseClick(screen->control(kAspirate), Qt::LeftButton);
+                        QTest::mouseClick(screen->control(testrun::Aspirate), Qt::LeftButton);
                     },
                     Qt::QueuedConnection);
             } else {
-                EXPECT_TRUE(ok(click(c, kAspirate)));
+                EXPECT_TRUE(ok(click(c, testrun::Aspirate)));
             }
             const QJsonObject box = topWindow(c);
             EXPECT_EQ(box.value("class").toString(), "MessageBox") << mouse;
@@ -686,9 +670,10 @@ TEST(TestRunScreen, APressLeavingAnEmptySampleSnPromptsOnceMouseOrAutomation) {
             answer(c, "OK");
             const QJsonObject after = topWindow(c);
             onUi([&] { openedAfter = app.ui().windows.openedCount(); }, Qt::BlockingQueuedConnection);
-            EXPECT_EQ(after.value("dialog").toInt(), kTestRunDialog) << mouse;
-            EXPECT_EQ(after.value("focus").toInt(), kSampleSn) << mouse;
-            EXPECT_EQ(text(after, kPrompt), "Please aspirate distilled water!") << "nothing was aspirated";
+            EXPECT_EQ(after.value("dialog").toInt(), dlg::TestRun) << mouse;
+            EXPECT_EQ(after.value("focus").toInt(), testrun::SampleSn) << mouse;
+            EXPECT_EQ(text(after, testrun::Prompt), "Please aspirate distilled water!")
+                << "nothing was aspirated";
             EXPECT_EQ(openedAfter - openedBefore, 1u) << "one prompt, mouse " << mouse;
         });
     }
@@ -724,9 +709,9 @@ TEST_P(TestRunFullTable, ReportsTheLimitAndGoesOn) {
                     answer(c, "OK");
                 }
                 const QJsonObject w = topWindow(c);
-                EXPECT_EQ(text(w, kPrompt), "Please aspirate Sample" + next);
-                EXPECT_TRUE(visible(w, kAspirate));
-                EXPECT_TRUE(enabled(w, kSampleSn));
+                EXPECT_EQ(text(w, testrun::Prompt), "Please aspirate Sample" + next);
+                EXPECT_TRUE(visible(w, testrun::Aspirate));
+                EXPECT_TRUE(enabled(w, testrun::SampleSn));
             }
             const SampleRecord* one = sampleWithSn(app, "1");
             const SampleRecord* two = sampleWithSn(app, "2");
@@ -777,15 +762,15 @@ TEST(TestRunHostTime, DistilledWaterTakesSixSecondsAndClosingTheScreenEndsTheMea
         while (!enabled(topWindow(c), 1083) && msSince(started) < 20000)
             wait(c, 100);
         openTestScreen(c, kGluRow);
-        ASSERT_EQ(topWindow(c).value("dialog").toInt(), kTestRunDialog);
-        EXPECT_TRUE(ok(click(c, kAspirate)));
+        ASSERT_EQ(topWindow(c).value("dialog").toInt(), dlg::TestRun);
+        EXPECT_TRUE(ok(click(c, testrun::Aspirate)));
         wait(c, 1500);
         EXPECT_EQ(prompt(c), "Distilled water testing...");
-        EXPECT_TRUE(ok(click(c, kReturn)));
+        EXPECT_TRUE(ok(click(c, header::Return)));
 
         openTestScreen(c, kGluRow);
         const auto aspirated = Steady::now();
-        EXPECT_TRUE(ok(click(c, kAspirate)));
+        EXPECT_TRUE(ok(click(c, testrun::Aspirate)));
         // The closed screen's measurement would have ended about 4.5 s from here.
         wait(c, 5000);
         EXPECT_EQ(prompt(c), "Distilled water testing...");

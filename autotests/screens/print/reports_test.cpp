@@ -1,5 +1,8 @@
 // The report actions of the records screens driven through the automation interface: strip
 // and A4 pages in the print preview, and printing on the default printer.
+#include "ids/measure.h"
+#include "ids/print.h"
+#include "ids/records.h"
 #include "support/driver.h"
 
 #include <QDir>
@@ -19,20 +22,6 @@
 using namespace drive;
 
 namespace {
-
-constexpr int kPreviewDialog = 163;
-constexpr int kExitPreview = 2;
-constexpr int kAspirate = 1224;
-constexpr int kPresentRecord = 1092;
-constexpr int kSampleList = 1196;
-constexpr int kSampleRecordsDialog = 167;
-constexpr int kRecordsPreview = 1089;
-constexpr int kRecordsPrint = 1108;
-constexpr int kTestName = 1151;
-constexpr int kQcFrom = 1199;
-constexpr int kQcTo = 1198;
-constexpr int kQuery = 1179;
-constexpr int kQcRecordsDialog = 169;
 
 // A text drawn on the page: its left and top.
 struct Placed {
@@ -86,15 +75,15 @@ QJsonObject setDate(AutomationClient& c, int id, const std::string& value) {
 void previewMeasuredSample(AutomationClient& c, int testRow, int sampleMs) {
     finishStartup(c);
     openTestScreen(c, testRow);
-    click(c, kAspirate);
+    click(c, testrun::Aspirate);
     wait(c, 6000);
-    click(c, kAspirate);
+    click(c, testrun::Aspirate);
     wait(c, sampleMs);
-    click(c, kPresentRecord);
-    ASSERT_EQ(topWindow(c).value("dialog").toInt(), kSampleRecordsDialog);
-    selectRows(c, kSampleList, "0");
-    click(c, kRecordsPreview);
-    ASSERT_EQ(topWindow(c).value("dialog").toInt(), kPreviewDialog);
+    click(c, testrun::PresentRecord);
+    ASSERT_EQ(topWindow(c).value("dialog").toInt(), dlg::SampleRecords);
+    selectRows(c, samplerecords::SampleList, "0");
+    click(c, samplerecords::Preview);
+    ASSERT_EQ(topWindow(c).value("dialog").toInt(), dlg::PrintPreview);
 }
 
 // From the ready main menu: SYSTEM, then a records button.
@@ -107,10 +96,10 @@ void openRecords(AutomationClient& c, int button) {
 // The QC records of CHOL from a fixed moment, queried up to `to`.
 void queryCholQc(AutomationClient& c, const std::string& to) {
     openRecords(c, 1211);
-    selectText(c, kTestName, "CHOL");
-    setDate(c, kQcFrom, "2026-01-01T10:00:00");
-    setDate(c, kQcTo, to);
-    click(c, kQuery);
+    selectText(c, qcrecords::TestName, "CHOL");
+    setDate(c, qcrecords::DateFrom, "2026-01-01T10:00:00");
+    setDate(c, qcrecords::DateTo, to);
+    click(c, qcrecords::Query);
 }
 
 std::function<void(AnalyzerApp&)> externalPrinter(const char* hospital = "City Hospital") {
@@ -151,8 +140,8 @@ TEST(StripReports, TestReportOfAMeasuredGluSample) {
                       {"GLU", 0, 270}, {"0.000", 84, 270}, {"3.9-6.1", 216, 270}, {"L", 360, 270}}));
         EXPECT_EQ(topOf(p, "Deliver Doctor: "), 330);
         EXPECT_EQ(topOf(p, "Test Date: 01-05-2026"), 420);
-        click(c, kExitPreview);
-        EXPECT_EQ(topWindow(c).value("dialog").toInt(), kSampleRecordsDialog);
+        click(c, preview::ExitPreview);
+        EXPECT_EQ(topWindow(c).value("dialog").toInt(), dlg::SampleRecords);
     });
 }
 
@@ -171,8 +160,8 @@ TEST(StripReports, ResultsOfSlotsZeroAndTwoTakeRowsZeroAndOne) {
         [](AnalyzerApp&, AutomationClient& c) {
             finishStartup(c);
             click(c, 1081);
-            selectRows(c, kSampleList, "0");
-            click(c, kRecordsPreview);
+            selectRows(c, samplerecords::SampleList, "0");
+            click(c, samplerecords::Preview);
             const QJsonObject p = page(c);
             EXPECT_EQ(p.value("height").toInt(), 510 + 30 * 2);
             EXPECT_EQ(topOf(p, "Sex: Male         Age: 42  "), 150);
@@ -198,13 +187,13 @@ TEST(PageReports, TestReportOfAMeasuredGluSample) {
         ASSERT_EQ(topWindow(c).value("class").toString(), "MainMenuDlg");
 
         openTestScreen(c, 2);
-        click(c, kAspirate);
+        click(c, testrun::Aspirate);
         wait(c, 6000);
-        click(c, kAspirate);
+        click(c, testrun::Aspirate);
         wait(c, 6000);
-        click(c, kPresentRecord);
-        selectRows(c, kSampleList, "0");
-        click(c, kRecordsPreview);
+        click(c, testrun::PresentRecord);
+        selectRows(c, samplerecords::SampleList, "0");
+        click(c, samplerecords::Preview);
         const QJsonObject p = page(c);
         EXPECT_EQ(p.value("width").toInt(), 793);
         EXPECT_EQ(p.value("height").toInt(), 1122);
@@ -228,9 +217,9 @@ TEST(PageReports, AResultOfADeletedTestHasNoUnit) {
         [](AnalyzerApp&, AutomationClient& c) {
             finishStartup(c);
             openTestScreen(c, 4); // CL, which can be deleted
-            click(c, kAspirate);
+            click(c, testrun::Aspirate);
             wait(c, 6000);
-            click(c, kAspirate);
+            click(c, testrun::Aspirate);
             wait(c, 30000);
             click(c, 1011); // back to the main menu
             click(c, 1083);
@@ -239,9 +228,9 @@ TEST(PageReports, AResultOfADeletedTestHasNoUnit) {
             answer(c, "Yes");
             click(c, 2);
             click(c, 1081); // RECORD
-            ASSERT_EQ(topWindow(c).value("dialog").toInt(), kSampleRecordsDialog);
-            selectRows(c, kSampleList, "0");
-            click(c, kRecordsPreview);
+            ASSERT_EQ(topWindow(c).value("dialog").toInt(), dlg::SampleRecords);
+            selectRows(c, samplerecords::SampleList, "0");
+            click(c, samplerecords::Preview);
             const QJsonObject p = page(c);
             const std::vector<Placed> result = row(p, px(68));
             ASSERT_EQ(result.size(), 5u);
@@ -274,8 +263,8 @@ TEST(PageReports, NamesWithAccentsAreMeasuredInCharacters) {
         [](AnalyzerApp&, AutomationClient& c) {
             finishStartup(c);
             click(c, 1081);
-            selectRows(c, kSampleList, "0");
-            click(c, kRecordsPreview);
+            selectRows(c, samplerecords::SampleList, "0");
+            click(c, samplerecords::Preview);
             const QJsonArray title =
                 page(c).value("texts").toArray().at(0).toObject().value("rect").toArray();
             EXPECT_EQ(title, (QJsonArray{115, 0, 269, 24})) << "12 letters in 13 bytes, centred at 192";
@@ -286,11 +275,11 @@ TEST(PageReports, NamesWithAccentsAreMeasuredInCharacters) {
         [&](AnalyzerApp&, AutomationClient& c) {
             finishStartup(c);
             click(c, 1081);
-            selectRows(c, kSampleList, "0,1");
-            click(c, kRecordsPreview);
+            selectRows(c, samplerecords::SampleList, "0,1");
+            click(c, samplerecords::Preview);
             std::vector<Placed> names;
             for (int shown = 0; shown < 2; ++shown) {
-                ASSERT_EQ(topWindow(c).value("dialog").toInt(), kPreviewDialog);
+                ASSERT_EQ(topWindow(c).value("dialog").toInt(), dlg::PrintPreview);
                 const QJsonObject p = page(c);
                 for (const Placed& t : placed(p))
                     if (t.text.rfind("Name:", 0) == 0)
@@ -313,8 +302,8 @@ TEST(PageReports, NamesWithAccentsAreMeasuredInCharacters) {
 TEST(StripReports, CalibrationReportOfChol) {
     runWithDriver(virtualOptions(), [](AnalyzerApp&, AutomationClient& c) {
         openRecords(c, 1210);
-        selectText(c, kTestName, "CHOL");
-        click(c, kRecordsPreview);
+        selectText(c, qcrecords::TestName, "CHOL");
+        click(c, samplerecords::Preview);
         const QJsonObject p = page(c);
         EXPECT_EQ(p.value("height").toInt(), 390);
         EXPECT_EQ(topOf(p, "Factor: 40.0"), 120);
@@ -330,8 +319,8 @@ TEST(PageReports, CalibrationReportWithTwoStandards) {
         virtualOptions(),
         [](AnalyzerApp&, AutomationClient& c) {
             openRecords(c, 1210);
-            selectText(c, kTestName, "TP");
-            click(c, kRecordsPreview);
+            selectText(c, qcrecords::TestName, "TP");
+            click(c, samplerecords::Preview);
             const QJsonObject p = page(c);
             EXPECT_EQ(topOf(p, "City Hospital Calibration Report"), px(26));
             EXPECT_EQ(row(p, px(192)).size(), 2u);
@@ -347,7 +336,7 @@ TEST(StripReports, QcReportsOfFiveAndTwentyRecords) {
     runWithDriver(virtualOptions(), [](AnalyzerApp&, AutomationClient& c) {
         // Five records, 90061 s apart from 1 January 10:00.
         queryCholQc(c, "2026-01-05T20:00:00");
-        click(c, kRecordsPreview);
+        click(c, samplerecords::Preview);
         QJsonObject p = page(c);
         EXPECT_EQ(p.value("height").toInt(), 450 + 30 * 3);
         auto starts = [&](int x, int y) {
@@ -363,18 +352,18 @@ TEST(StripReports, QcReportsOfFiveAndTwentyRecords) {
         EXPECT_EQ(starts(180, 330), "01-01") << "record 0";
         EXPECT_EQ(starts(180, 360), "none");
         EXPECT_EQ(topOf(p, "Test Name: CHOL"), 90);
-        click(c, kExitPreview);
+        click(c, preview::ExitPreview);
 
-        setDate(c, kQcTo, "2026-01-31T10:00:00");
-        click(c, kQuery);
-        click(c, kRecordsPreview);
+        setDate(c, qcrecords::DateTo, "2026-01-31T10:00:00");
+        click(c, qcrecords::Query);
+        click(c, samplerecords::Preview);
         p = page(c);
         EXPECT_EQ(p.value("height").toInt(), 750);
-        click(c, kExitPreview);
+        click(c, preview::ExitPreview);
 
         // Print on the internal printer composes the page and shows nothing.
-        click(c, kRecordsPrint);
-        EXPECT_EQ(topWindow(c).value("dialog").toInt(), kQcRecordsDialog);
+        click(c, qcrecords::Print);
+        EXPECT_EQ(topWindow(c).value("dialog").toInt(), dlg::QcRecords);
     });
 }
 
@@ -383,7 +372,7 @@ TEST(PageReports, QcPreviewWithItsChartAndTable) {
         virtualOptions(),
         [](AnalyzerApp&, AutomationClient& c) {
             queryCholQc(c, "2026-01-20T10:00:00");
-            click(c, kRecordsPreview);
+            click(c, samplerecords::Preview);
             const QJsonObject p = page(c);
             EXPECT_EQ(p.value("width").toInt(), 793);
             EXPECT_EQ(topOf(p, "City Hospital QC Report"), px(20));
@@ -409,16 +398,16 @@ TEST(Printing, WithoutADefaultPrinterOnlyTheMessageShows) {
         [](AnalyzerApp&, AutomationClient& c) {
             send(c, R"({"op":"printer","mode":"none"})");
             queryCholQc(c, "2026-01-10T10:00:00");
-            click(c, kRecordsPrint);
+            click(c, qcrecords::Print);
             const QJsonObject box = topWindow(c);
             EXPECT_EQ(box.value("class").toString(), "MessageBox");
             EXPECT_EQ(box.value("text").toString(), "You have no default printer!");
             answer(c, "OK");
-            EXPECT_EQ(topWindow(c).value("dialog").toInt(), kQcRecordsDialog);
+            EXPECT_EQ(topWindow(c).value("dialog").toInt(), dlg::QcRecords);
             // The screen stays usable.
-            EXPECT_TRUE(click(c, kQuery).value("ok").toBool());
-            click(c, kRecordsPreview);
-            EXPECT_EQ(topWindow(c).value("dialog").toInt(), kPreviewDialog);
+            EXPECT_TRUE(click(c, qcrecords::Query).value("ok").toBool());
+            click(c, samplerecords::Preview);
+            EXPECT_EQ(topWindow(c).value("dialog").toInt(), dlg::PrintPreview);
         },
         externalPrinter());
 }
@@ -434,8 +423,8 @@ TEST(Printing, OnAPdfPrinterOneSearchablePage) {
                     .value("ok")
                     .toBool());
             queryCholQc(c, "2026-01-20T10:00:00");
-            click(c, kRecordsPrint);
-            EXPECT_EQ(topWindow(c).value("dialog").toInt(), kQcRecordsDialog) << "nothing to answer";
+            click(c, qcrecords::Print);
+            EXPECT_EQ(topWindow(c).value("dialog").toInt(), dlg::QcRecords) << "nothing to answer";
         },
         externalPrinter());
     ASSERT_TRUE(QFile::exists(pdf));

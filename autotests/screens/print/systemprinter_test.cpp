@@ -5,6 +5,7 @@
 // QUORIN_CUPS_PDF_DIR naming the folder the PDF printer writes to (~/PDF); without that
 // variable they are skipped. Each picks its printer as the default through LPDEST, which the
 // print server's library reads for this process alone.
+#include "ids/records.h"
 #include "support/driver.h"
 
 #include <QDir>
@@ -27,13 +28,6 @@
 using namespace drive;
 
 namespace {
-
-constexpr int kRecordsPrint = 1108;
-constexpr int kTestName = 1151;
-constexpr int kQcFrom = 1199;
-constexpr int kQcTo = 1198;
-constexpr int kQuery = 1179;
-constexpr int kQcRecordsDialog = 169;
 
 QString run(const QString& program, const QStringList& arguments) {
     QProcess process;
@@ -66,19 +60,20 @@ std::string printCholQc(const std::string& printerRequest) {
             finishStartup(c);
             click(c, 1082); // SYSTEM
             click(c, 1211); // QC Records
-            send(c, "{\"op\":\"select\",\"id\":" + std::to_string(kTestName) + ",\"text\":\"CHOL\"}");
-            send(c, "{\"op\":\"set_date\",\"id\":" + std::to_string(kQcFrom) +
+            send(c,
+                 "{\"op\":\"select\",\"id\":" + std::to_string(qcrecords::TestName) + ",\"text\":\"CHOL\"}");
+            send(c, "{\"op\":\"set_date\",\"id\":" + std::to_string(qcrecords::DateFrom) +
                         ",\"value\":\"2026-01-01T10:00:00\"}");
-            send(c, "{\"op\":\"set_date\",\"id\":" + std::to_string(kQcTo) +
+            send(c, "{\"op\":\"set_date\",\"id\":" + std::to_string(qcrecords::DateTo) +
                         ",\"value\":\"2026-01-20T10:00:00\"}");
-            click(c, kQuery);
-            click(c, kRecordsPrint);
+            click(c, qcrecords::Query);
+            click(c, qcrecords::Print);
             const QJsonObject top = topWindow(c);
             if (top.value("class").toString() == "MessageBox") {
                 message = top.value("text").toString().toStdString();
                 answer(c, "OK");
             }
-            EXPECT_EQ(topWindow(c).value("dialog").toInt(), kQcRecordsDialog) << "the screen goes on";
+            EXPECT_EQ(topWindow(c).value("dialog").toInt(), dlg::QcRecords) << "the screen goes on";
         },
         [](AnalyzerApp& app) {
             app.state().settings.printerKind = 1;

@@ -1,5 +1,6 @@
 // The calibration records screen driven through the automation interface: the built-in
 // records, the factor, the standards list and the standard curve.
+#include "ids/records.h"
 #include "recordsfixture.h"
 
 #include <gmock/gmock.h>
@@ -13,16 +14,6 @@ using Rows = std::vector<std::vector<std::string>>;
 
 namespace {
 
-constexpr int kCalibRecords = 161;
-constexpr int kTestName = 1151;
-constexpr int kMethod = 1078;
-constexpr int kFactor = 1036;
-constexpr int kPoints = 1155;
-constexpr int kDate = 1153;
-constexpr int kList = 1148;
-constexpr int kPreview = 1089;
-constexpr int kPrint = 1108;
-
 void openCalibRecords(AutomationClient& c) {
     finishStartup(c);
     openFromMenu(c, 1210);
@@ -34,19 +25,19 @@ TEST(CalibRecordsScreen, OpensEmptyWithTheTestNamesAndAnEmptyChart) {
     runWithDriver(virtualOptions(), [](AnalyzerApp&, AutomationClient& c) {
         openCalibRecords(c);
         const QJsonObject w = topWindow(c);
-        ASSERT_EQ(dialogId(w), kCalibRecords);
-        const QJsonObject names = control(w, kTestName);
+        ASSERT_EQ(dialogId(w), dlg::CalibRecords);
+        const QJsonObject names = control(w, calibrecords::TestName);
         EXPECT_EQ(names.value("index").toInt(), -1);
         EXPECT_EQ(names.value("items").toArray().size(), 20); // the default tests without ABS
         EXPECT_EQ(names.value("items").toArray().first().toString(), "CHOL");
-        EXPECT_FALSE(enabled(w, kMethod));
-        EXPECT_EQ(control(w, kMethod).value("items").toArray().size(), 2);
-        EXPECT_EQ(text(w, kPoints), "0");
-        EXPECT_FALSE(enabled(w, kDate));
-        EXPECT_EQ(control(w, kDate).value("value").toString(), "2026-01-05T09:05:11");
-        EXPECT_FALSE(enabled(w, kPreview));
-        EXPECT_FALSE(enabled(w, kPrint));
-        const QJsonArray columns = control(w, kList).value("columns").toArray();
+        EXPECT_FALSE(enabled(w, calibrecords::Method));
+        EXPECT_EQ(control(w, calibrecords::Method).value("items").toArray().size(), 2);
+        EXPECT_EQ(text(w, calibrecords::PointCount), "0");
+        EXPECT_FALSE(enabled(w, calibrecords::Date));
+        EXPECT_EQ(control(w, calibrecords::Date).value("value").toString(), "2026-01-05T09:05:11");
+        EXPECT_FALSE(enabled(w, calibrecords::Preview));
+        EXPECT_FALSE(enabled(w, calibrecords::Print));
+        const QJsonArray columns = control(w, calibrecords::DataList).value("columns").toArray();
         ASSERT_EQ(columns.size(), 2);
         EXPECT_EQ(columns[0].toObject().value("title").toString(), "Conc.");
         EXPECT_EQ(columns[1].toObject().value("title").toString(), "Abs");
@@ -61,14 +52,14 @@ TEST(CalibRecordsScreen, OpensEmptyWithTheTestNamesAndAnEmptyChart) {
 TEST(CalibRecordsScreen, CholIsOneLinearStandardWithItsFactor) {
     runWithDriver(virtualOptions(), [](AnalyzerApp&, AutomationClient& c) {
         openCalibRecords(c);
-        selectText(c, kTestName, "CHOL");
+        selectText(c, calibrecords::TestName, "CHOL");
         const QJsonObject w = topWindow(c);
-        EXPECT_EQ(text(w, kPoints), "1");
-        EXPECT_EQ(text(w, kMethod), "Linear");
-        EXPECT_EQ(text(w, kFactor), "40.0");
-        EXPECT_EQ(rows(w, kList), (Rows{{"2.0", "0.1"}}));
-        EXPECT_TRUE(enabled(w, kPreview));
-        EXPECT_TRUE(enabled(w, kPrint));
+        EXPECT_EQ(text(w, calibrecords::PointCount), "1");
+        EXPECT_EQ(text(w, calibrecords::Method), "Linear");
+        EXPECT_EQ(text(w, calibrecords::Factor), "40.0");
+        EXPECT_EQ(rows(w, calibrecords::DataList), (Rows{{"2.0", "0.1"}}));
+        EXPECT_TRUE(enabled(w, calibrecords::Preview));
+        EXPECT_TRUE(enabled(w, calibrecords::Print));
 
         const QJsonObject curve = chart(c);
         const QJsonArray points = curve.value("points").toArray();
@@ -91,13 +82,13 @@ TEST(CalibRecordsScreen, CholIsOneLinearStandardWithItsFactor) {
 TEST(CalibRecordsScreen, TpIsNonLinearWithMultipleFactors) {
     runWithDriver(virtualOptions(), [](AnalyzerApp&, AutomationClient& c) {
         openCalibRecords(c);
-        selectText(c, kTestName, "TP");
+        selectText(c, calibrecords::TestName, "TP");
         const QJsonObject w = topWindow(c);
-        EXPECT_EQ(text(w, kPoints), "2");
-        EXPECT_EQ(text(w, kMethod), "Non-linear");
-        EXPECT_EQ(text(w, kFactor), "Multi-Factor");
+        EXPECT_EQ(text(w, calibrecords::PointCount), "2");
+        EXPECT_EQ(text(w, calibrecords::Method), "Non-linear");
+        EXPECT_EQ(text(w, calibrecords::Factor), "Multi-Factor");
         // 1.05 is held as a float slightly below 1.05.
-        EXPECT_EQ(rows(w, kList), (Rows{{"6.9", "1.0"}, {"15.1", "3.6"}}));
+        EXPECT_EQ(rows(w, calibrecords::DataList), (Rows{{"6.9", "1.0"}, {"15.1", "3.6"}}));
         const QJsonObject curve = chart(c);
         EXPECT_EQ(curve.value("points").toArray().size(), 3);
         EXPECT_THAT(chartTexts(curve),
@@ -110,39 +101,40 @@ TEST(CalibRecordsScreen, ATestOutsideTheTableShowsTheEmptyState) {
         finishStartup(c);
         app.state().tests.slot(21).name = "MYTEST";
         openFromMenu(c, 1210);
-        selectText(c, kTestName, "GLU");
+        selectText(c, calibrecords::TestName, "GLU");
         wait(c, 60000); // the date follows the clock
-        selectText(c, kTestName, "MYTEST");
+        selectText(c, calibrecords::TestName, "MYTEST");
         const QJsonObject w = topWindow(c);
-        EXPECT_EQ(text(w, kPoints), "0");
-        EXPECT_EQ(control(w, kMethod).value("index").toInt(), -1);
-        EXPECT_EQ(text(w, kFactor), "");
-        EXPECT_TRUE(rows(w, kList).empty());
-        EXPECT_EQ(control(w, kDate).value("value").toString(), "2026-01-05T09:06:11");
-        EXPECT_FALSE(enabled(w, kPreview));
-        EXPECT_FALSE(enabled(w, kPrint));
+        EXPECT_EQ(text(w, calibrecords::PointCount), "0");
+        EXPECT_EQ(control(w, calibrecords::Method).value("index").toInt(), -1);
+        EXPECT_EQ(text(w, calibrecords::Factor), "");
+        EXPECT_TRUE(rows(w, calibrecords::DataList).empty());
+        EXPECT_EQ(control(w, calibrecords::Date).value("value").toString(), "2026-01-05T09:06:11");
+        EXPECT_FALSE(enabled(w, calibrecords::Preview));
+        EXPECT_FALSE(enabled(w, calibrecords::Print));
         const QJsonObject curve = chart(c);
         EXPECT_TRUE(curve.value("points").toArray().isEmpty());
         EXPECT_THAT(chartTexts(curve), ElementsAre("C", "Abs"));
 
         // Choosing the same test again changes nothing; a listed test fills the screen again.
-        selectText(c, kTestName, "MYTEST");
-        EXPECT_EQ(text(topWindow(c), kPoints), "0");
-        selectText(c, kTestName, "NA");
-        EXPECT_EQ(rows(topWindow(c), kList), (Rows{{"1.0", "0.1"}, {"2.0", "0.1"}, {"3.0", "1.1"}}));
-        EXPECT_TRUE(ok(click(c, kPrint)));
-        EXPECT_EQ(dialogId(topWindow(c)), kCalibRecords);
+        selectText(c, calibrecords::TestName, "MYTEST");
+        EXPECT_EQ(text(topWindow(c), calibrecords::PointCount), "0");
+        selectText(c, calibrecords::TestName, "NA");
+        EXPECT_EQ(rows(topWindow(c), calibrecords::DataList),
+                  (Rows{{"1.0", "0.1"}, {"2.0", "0.1"}, {"3.0", "1.1"}}));
+        EXPECT_TRUE(ok(click(c, calibrecords::Print)));
+        EXPECT_EQ(dialogId(topWindow(c)), dlg::CalibRecords);
     });
 }
 
 TEST(CalibRecordsScreen, PreviewShowsTheCalibrationReport) {
     runWithDriver(virtualOptions(), [](AnalyzerApp&, AutomationClient& c) {
         openCalibRecords(c);
-        selectText(c, kTestName, "TP");
-        click(c, kPreview);
+        selectText(c, calibrecords::TestName, "TP");
+        click(c, calibrecords::Preview);
         EXPECT_EQ(dialogId(topWindow(c)), 163);
         EXPECT_TRUE(containsPart(pageTexts(c), "TP"));
         send(c, R"({"op":"close"})");
-        EXPECT_EQ(dialogId(topWindow(c)), kCalibRecords);
+        EXPECT_EQ(dialogId(topWindow(c)), dlg::CalibRecords);
     });
 }

@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "ids/records.h"
 #include "platform/dialog.h"
 
 #include <QDateTime>
@@ -16,32 +17,22 @@ using ::testing::IsSupersetOf;
 
 namespace {
 
-constexpr int kQcRecords = 169;
-constexpr int kTestName = 1151;
-constexpr int kMaterial = 1197;
-constexpr int kFrom = 1199;
-constexpr int kTo = 1198;
-constexpr int kQuery = 1179;
-constexpr int kShowCurve = 1084;
-constexpr int kPreview = 1089;
-constexpr int kPrint = 1108;
-constexpr int kList = 1201;
-
 void openQcRecords(AutomationClient& c) {
     finishStartup(c);
     openFromMenu(c, 1211);
 }
 
 bool actionsEnabled(const QJsonObject& w) {
-    return enabled(w, kShowCurve) && enabled(w, kPreview) && enabled(w, kPrint);
+    return enabled(w, qcrecords::ShowCurve) && enabled(w, qcrecords::Preview) && enabled(w, qcrecords::Print);
 }
 bool actionsDisabled(const QJsonObject& w) {
-    return !enabled(w, kShowCurve) && !enabled(w, kPreview) && !enabled(w, kPrint);
+    return !enabled(w, qcrecords::ShowCurve) && !enabled(w, qcrecords::Preview) &&
+           !enabled(w, qcrecords::Print);
 }
 
 std::vector<double> results(const QJsonObject& w) {
     std::vector<double> out;
-    for (const auto& row : rows(w, kList))
+    for (const auto& row : rows(w, qcrecords::DataList))
         out.push_back(std::stod(row.at(1)));
     return out;
 }
@@ -62,17 +53,17 @@ TEST(QcRecordsScreen, DefaultRangeMakesTwentyRecords) {
     runWithDriver(virtualOptions(), [](AnalyzerApp&, AutomationClient& c) {
         openQcRecords(c);
         QJsonObject w = topWindow(c);
-        ASSERT_EQ(dialogId(w), kQcRecords);
-        EXPECT_EQ(text(w, kTestName), "CHOL");
-        EXPECT_EQ(text(w, kMaterial), "QC Material1");
-        EXPECT_EQ(control(w, kFrom).value("value").toString(), "2025-12-08T09:05:11");
-        EXPECT_EQ(control(w, kTo).value("value").toString(), "2026-01-05T09:05:11");
+        ASSERT_EQ(dialogId(w), dlg::QcRecords);
+        EXPECT_EQ(text(w, qcrecords::TestName), "CHOL");
+        EXPECT_EQ(text(w, qcrecords::Material), "QC Material1");
+        EXPECT_EQ(control(w, qcrecords::DateFrom).value("value").toString(), "2025-12-08T09:05:11");
+        EXPECT_EQ(control(w, qcrecords::DateTo).value("value").toString(), "2026-01-05T09:05:11");
         EXPECT_TRUE(actionsDisabled(w));
 
-        selectText(c, kTestName, "GLU");
-        click(c, kQuery);
+        selectText(c, qcrecords::TestName, "GLU");
+        click(c, qcrecords::Query);
         w = topWindow(c);
-        const auto listed = rows(w, kList);
+        const auto listed = rows(w, qcrecords::DataList);
         ASSERT_EQ(listed.size(), 20u);
         // 90061 s apart: one day, one hour, one minute and one second.
         EXPECT_EQ(listed[0][0], "12-08-2025");
@@ -86,8 +77,8 @@ TEST(QcRecordsScreen, DefaultRangeMakesTwentyRecords) {
         EXPECT_TRUE(actionsEnabled(w));
 
         // The second material of the same query range, after a new query.
-        selectIndex(c, kMaterial, 2);
-        click(c, kQuery);
+        selectIndex(c, qcrecords::Material, 2);
+        click(c, qcrecords::Query);
         for (double r : results(topWindow(c))) {
             EXPECT_GE(r, 98.0);
             EXPECT_LE(r, 117.0);
@@ -98,40 +89,40 @@ TEST(QcRecordsScreen, DefaultRangeMakesTwentyRecords) {
 TEST(QcRecordsScreen, RangeRuleAndShortRanges) {
     runWithDriver(virtualOptions(), [](AnalyzerApp&, AutomationClient& c) {
         openQcRecords(c);
-        click(c, kQuery);
-        ASSERT_EQ(rows(topWindow(c), kList).size(), 20u);
+        click(c, qcrecords::Query);
+        ASSERT_EQ(rows(topWindow(c), qcrecords::DataList).size(), 20u);
 
-        setDate(c, kFrom, "2025-12-01T10:00:00");
-        setDate(c, kTo, "2026-01-02T10:00:00"); // 32 days
-        click(c, kQuery);
+        setDate(c, qcrecords::DateFrom, "2025-12-01T10:00:00");
+        setDate(c, qcrecords::DateTo, "2026-01-02T10:00:00"); // 32 days
+        click(c, qcrecords::Query);
         const QJsonObject box = topWindow(c);
         EXPECT_EQ(box.value("class").toString(), "MessageBox");
         EXPECT_EQ(box.value("text").toString(), "Query date range can't be more than 31 days!");
         EXPECT_EQ(box.value("buttons").toArray(), (QJsonArray{"OK"}));
         answer(c, "OK");
-        EXPECT_EQ(rows(topWindow(c), kList).size(), 20u); // the refused query changed nothing
+        EXPECT_EQ(rows(topWindow(c), qcrecords::DataList).size(), 20u); // the refused query changed nothing
 
-        setDate(c, kTo, "2026-01-01T09:00:00"); // 31 days 23 hours
-        click(c, kQuery);
-        EXPECT_EQ(dialogId(topWindow(c)), kQcRecords);
-        EXPECT_EQ(rows(topWindow(c), kList).size(), 20u);
+        setDate(c, qcrecords::DateTo, "2026-01-01T09:00:00"); // 31 days 23 hours
+        click(c, qcrecords::Query);
+        EXPECT_EQ(dialogId(topWindow(c)), dlg::QcRecords);
+        EXPECT_EQ(rows(topWindow(c), qcrecords::DataList).size(), 20u);
 
         // 1 January 10:00 to 3 January 09:00: two records, enough for a curve.
-        setDate(c, kFrom, "2026-01-01T10:00:00");
-        setDate(c, kTo, "2026-01-03T09:00:00");
-        click(c, kQuery);
+        setDate(c, qcrecords::DateFrom, "2026-01-01T10:00:00");
+        setDate(c, qcrecords::DateTo, "2026-01-03T09:00:00");
+        click(c, qcrecords::Query);
         QJsonObject w = topWindow(c);
-        const auto two = rows(w, kList);
+        const auto two = rows(w, qcrecords::DataList);
         ASSERT_EQ(two.size(), 2u);
         EXPECT_EQ(two[0][0], "01-01-2026");
         EXPECT_EQ(two[1][0], "01-02-2026");
         EXPECT_TRUE(actionsEnabled(w));
 
         // From later than to: exactly one record, no curve and no report.
-        setDate(c, kFrom, "2026-01-04T10:00:00");
-        click(c, kQuery);
+        setDate(c, qcrecords::DateFrom, "2026-01-04T10:00:00");
+        click(c, qcrecords::Query);
         w = topWindow(c);
-        EXPECT_EQ(rows(w, kList).size(), 1u);
+        EXPECT_EQ(rows(w, qcrecords::DataList).size(), 1u);
         EXPECT_TRUE(actionsDisabled(w));
     });
 }
@@ -141,12 +132,12 @@ TEST(QcRecordsScreen, ATestOutsideTheTableListsNothing) {
         finishStartup(c);
         app.state().tests.slot(21).name = "MYTEST";
         openFromMenu(c, 1211);
-        click(c, kQuery);
-        selectText(c, kTestName, "MYTEST");
-        click(c, kQuery);
+        click(c, qcrecords::Query);
+        selectText(c, qcrecords::TestName, "MYTEST");
+        click(c, qcrecords::Query);
         const QJsonObject w = topWindow(c);
-        EXPECT_EQ(dialogId(w), kQcRecords);
-        EXPECT_TRUE(rows(w, kList).empty());
+        EXPECT_EQ(dialogId(w), dlg::QcRecords);
+        EXPECT_TRUE(rows(w, qcrecords::DataList).empty());
         EXPECT_TRUE(actionsDisabled(w));
         EXPECT_TRUE(chart(c).value("points").toArray().isEmpty());
     });
@@ -158,23 +149,23 @@ TEST(QcRecordsScreen, GluCurveIsOutOfControlAndSoundsTheAlarm) {
         virtualOptions(),
         [&pauses](AnalyzerApp& app, AutomationClient& c) {
             openQcRecords(c);
-            selectText(c, kTestName, "GLU");
-            click(c, kQuery);
+            selectText(c, qcrecords::TestName, "GLU");
+            click(c, qcrecords::Query);
             const auto listed = results(topWindow(c));
             pauses.clear();
             const qint64 before = app.clock().elapsedMs();
             EXPECT_TRUE(soundTimes(c).empty());
-            click(c, kShowCurve);
+            click(c, qcrecords::ShowCurve);
 
-            EXPECT_EQ(pauses, (std::vector<std::pair<int, int>>{{kQcRecords, 500},
-                                                                {kQcRecords, 300},
-                                                                {kQcRecords, 300},
-                                                                {kQcRecords, 300},
-                                                                {kQcRecords, 300},
-                                                                {kQcRecords, 300},
-                                                                {kQcRecords, 300},
-                                                                {kQcRecords, 300},
-                                                                {kQcRecords, 300}}));
+            EXPECT_EQ(pauses, (std::vector<std::pair<int, int>>{{dlg::QcRecords, 500},
+                                                                {dlg::QcRecords, 300},
+                                                                {dlg::QcRecords, 300},
+                                                                {dlg::QcRecords, 300},
+                                                                {dlg::QcRecords, 300},
+                                                                {dlg::QcRecords, 300},
+                                                                {dlg::QcRecords, 300},
+                                                                {dlg::QcRecords, 300},
+                                                                {dlg::QcRecords, 300}}));
             std::vector<qint64> expected;
             for (int beat = 0; beat < 8; ++beat)
                 expected.push_back(before + 500 + 300 * beat);
@@ -200,9 +191,9 @@ TEST(QcRecordsScreen, GluCurveIsOutOfControlAndSoundsTheAlarm) {
             EXPECT_EQ(statistics, 3);
 
             // Every other test is under control, and silent.
-            selectText(c, kTestName, "TG");
-            click(c, kQuery);
-            click(c, kShowCurve);
+            selectText(c, qcrecords::TestName, "TG");
+            click(c, qcrecords::Query);
+            click(c, qcrecords::ShowCurve);
             EXPECT_THAT(chartTexts(chart(c)), IsSupersetOf({"Result: under control"}));
             EXPECT_EQ(soundTimes(c).size(), 8u);
         },
@@ -216,11 +207,11 @@ TEST(QcRecordsScreen, GluCurveIsOutOfControlAndSoundsTheAlarm) {
 TEST(QcRecordsScreen, CurveChartsTheQueriedRecordsWithTheTestNowChosen) {
     runWithDriver(virtualOptions(), [](AnalyzerApp&, AutomationClient& c) {
         openQcRecords(c);
-        click(c, kQuery); // CHOL
+        click(c, qcrecords::Query); // CHOL
         const auto listed = results(topWindow(c));
-        selectText(c, kTestName, "GLU");
-        selectIndex(c, kMaterial, 1);
-        click(c, kShowCurve);
+        selectText(c, qcrecords::TestName, "GLU");
+        selectIndex(c, qcrecords::Material, 1);
+        click(c, qcrecords::ShowCurve);
         const QJsonObject curve = chart(c);
         const QJsonArray points = curve.value("points").toArray();
         ASSERT_EQ(points.size(), 20);
@@ -236,17 +227,17 @@ TEST(QcRecordsScreen, CurveChartsTheQueriedRecordsWithTheTestNowChosen) {
 TEST(QcRecordsScreen, PreviewShowsTheQcReportAndPrintShowsNothing) {
     runWithDriver(virtualOptions(), [](AnalyzerApp&, AutomationClient& c) {
         openQcRecords(c);
-        selectText(c, kTestName, "GLU");
-        click(c, kQuery);
-        click(c, kPreview);
+        selectText(c, qcrecords::TestName, "GLU");
+        click(c, qcrecords::Query);
+        click(c, qcrecords::Preview);
         EXPECT_EQ(dialogId(topWindow(c)), 163);
         const std::vector<std::string> page = pageTexts(c);
         EXPECT_TRUE(containsPart(page, "GLU"));
         EXPECT_TRUE(containsPart(page, "Result: out of control"));
         send(c, R"({"op":"close"})");
-        EXPECT_EQ(dialogId(topWindow(c)), kQcRecords);
+        EXPECT_EQ(dialogId(topWindow(c)), dlg::QcRecords);
         // With the internal printer, Print composes the strip and shows nothing.
-        click(c, kPrint);
-        EXPECT_EQ(dialogId(topWindow(c)), kQcRecords);
+        click(c, qcrecords::Print);
+        EXPECT_EQ(dialogId(topWindow(c)), dlg::QcRecords);
     });
 }

@@ -1,5 +1,7 @@
 // The records-and-settings menu driven through the automation interface: each button runs its
 // screen and leaving that screen lands on the main menu.
+#include "ids/app.h"
+#include "ids/records.h"
 #include "platform/dialog.h"
 #include "support/driver.h"
 
@@ -10,10 +12,6 @@
 using namespace drive;
 
 namespace {
-
-constexpr int kMainMenu = 147;
-constexpr int kRecordsMenu = 213;
-constexpr int kSystem = 1082;
 
 std::vector<int> openDialogs(AutomationClient& c) {
     std::vector<int> ids;
@@ -28,24 +26,24 @@ TEST(RecordsMenu, EachScreenReturnsToTheMainMenu) {
     runWithDriver(virtualOptions(), [](AnalyzerApp&, AutomationClient& c) {
         finishStartup(c);
         const int mainMenu = topWindow(c).value("dialog").toInt();
-        EXPECT_EQ(mainMenu, kMainMenu);
+        EXPECT_EQ(mainMenu, dlg::MainMenu);
         struct Case {
             int button;
             int screen;
         };
         for (const Case& k : {Case{1210, 161}, Case{1211, 169}, Case{1209, 152}}) {
             SCOPED_TRACE(k.button);
-            click(c, kSystem);
+            click(c, mainmenu::SystemButton);
             const QJsonObject menu = topWindow(c);
-            ASSERT_EQ(menu.value("dialog").toInt(), kRecordsMenu);
+            ASSERT_EQ(menu.value("dialog").toInt(), dlg::RecordsMenu);
             EXPECT_EQ(menu.value("caption").toString(), "");
             click(c, k.button);
-            EXPECT_EQ(openDialogs(c), (std::vector<int>{mainMenu, kRecordsMenu, k.screen}));
+            EXPECT_EQ(openDialogs(c), (std::vector<int>{mainMenu, dlg::RecordsMenu, k.screen}));
             click(c, 1011); // the header's return button
             EXPECT_EQ(openDialogs(c), (std::vector<int>{mainMenu}));
         }
         // The menu's close box returns without opening anything.
-        click(c, kSystem);
+        click(c, mainmenu::SystemButton);
         send(c, R"({"op":"close"})");
         EXPECT_EQ(openDialogs(c), (std::vector<int>{mainMenu}));
     });
@@ -57,7 +55,7 @@ TEST(RecordsMenu, DrawsItsCaptionBarWithTheCloseBoxOnIt) {
     const QString path = dir.filePath(QStringLiteral("menu.png"));
     runWithDriver(virtualOptions(), [&path](AnalyzerApp&, AutomationClient& c) {
         finishStartup(c);
-        click(c, kSystem);
+        click(c, mainmenu::SystemButton);
         send(c, "{\"op\":\"screenshot\",\"path\":\"" + path.toStdString() + "\"}");
     });
     const QImage shot(path);

@@ -1,5 +1,6 @@
 // Data maintenance driven through the automation interface: the options and their controls,
 // the confirmations, pauses, status texts and messages of the four operations.
+#include "ids/settings.h"
 #include "screens/settings/datamaintenancedlg.h"
 #include "settingsdriver.h"
 
@@ -9,19 +10,8 @@ using namespace settingsdrive;
 
 namespace {
 
-constexpr int kBackup = 1271;
-constexpr int kImport = 1272;
-constexpr int kDelete = 1273;
-constexpr int kTransmission = 1274;
-constexpr int kStart = 1081;
-constexpr int kDateLabel = 1001;
-constexpr int kDate = 1188;
-constexpr int kProgress = 1277;
-constexpr int kStatusLabel = 1286;
-constexpr int kStatus = 1284;
-constexpr int kTotalLabel = 1287;
-constexpr int kTotal = 1285;
-constexpr int kStatusControls[] = {kProgress, kStatusLabel, kStatus, kTotalLabel, kTotal};
+constexpr int kStatusControls[] = {datamaint::Progress, datamaint::StatusLabel, datamaint::Status,
+                                   datamaint::TotalLabel, datamaint::Total};
 
 struct PanelRun {
     probe::Services s;
@@ -42,24 +32,26 @@ TEST(DataMaintenanceScreen, EachOptionShowsItsControls) {
     run([](AutomationClient& c) {
         QJsonObject w = topWindow(c);
         EXPECT_EQ(w.value("caption").toString(), "Data Maintenance");
-        for (int id : {kBackup, kImport, kDelete, kTransmission})
+        for (int id : {datamaint::Backup, datamaint::Import, datamaint::Delete, datamaint::Transmission})
             EXPECT_FALSE(checked(w, id)) << id;
-        for (int id : {kDateLabel, kDate, kProgress, kStatusLabel, kStatus, kTotalLabel, kTotal})
+        for (int id : {datamaint::DateLabel, datamaint::Date, datamaint::Progress, datamaint::StatusLabel,
+                       datamaint::Status, datamaint::TotalLabel, datamaint::Total})
             EXPECT_FALSE(visible(w, id)) << id;
-        EXPECT_EQ(text(w, kStart), "Start");
-        EXPECT_EQ(text(w, kDateLabel), "Delete the data prior to the date:");
-        EXPECT_EQ(control(w, kDate).value("value").toString(), state(c).value("time").toString());
+        EXPECT_EQ(text(w, datamaint::Start), "Start");
+        EXPECT_EQ(text(w, datamaint::DateLabel), "Delete the data prior to the date:");
+        EXPECT_EQ(control(w, datamaint::Date).value("value").toString(), state(c).value("time").toString());
         struct Case {
             int option;
             bool date, status;
         };
         for (const Case& k :
-             {Case{kDelete, true, false}, Case{kTransmission, false, true}, Case{kBackup, false, false},
-              Case{kDelete, true, false}, Case{kImport, false, false}}) {
+             {Case{datamaint::Delete, true, false}, Case{datamaint::Transmission, false, true},
+              Case{datamaint::Backup, false, false}, Case{datamaint::Delete, true, false},
+              Case{datamaint::Import, false, false}}) {
             click(c, k.option);
             w = topWindow(c);
-            EXPECT_EQ(visible(w, kDateLabel), k.date) << k.option;
-            EXPECT_EQ(visible(w, kDate), k.date) << k.option;
+            EXPECT_EQ(visible(w, datamaint::DateLabel), k.date) << k.option;
+            EXPECT_EQ(visible(w, datamaint::Date), k.date) << k.option;
             for (int id : kStatusControls)
                 EXPECT_EQ(visible(w, id), k.status) << k.option << " " << id;
         }
@@ -69,11 +61,11 @@ TEST(DataMaintenanceScreen, EachOptionShowsItsControls) {
 TEST(DataMaintenanceScreen, StartWithoutAnOptionDoesNothing) {
     PanelRun run;
     run([](AutomationClient& c) {
-        EXPECT_TRUE(ok(click(c, kStart)));
+        EXPECT_TRUE(ok(click(c, datamaint::Start)));
         const QJsonObject w = topWindow(c);
         EXPECT_EQ(dialogId(w), 187);
-        EXPECT_EQ(text(w, kStart), "Start");
-        EXPECT_EQ(text(w, kStatus), "");
+        EXPECT_EQ(text(w, datamaint::Start), "Start");
+        EXPECT_EQ(text(w, datamaint::Status), "");
     });
     EXPECT_TRUE(run.pauses.empty());
 }
@@ -81,24 +73,24 @@ TEST(DataMaintenanceScreen, StartWithoutAnOptionDoesNothing) {
 TEST(DataMaintenanceScreen, BackupWaitsThreeSecondsBeforeItsMessage) {
     PanelRun run;
     run([&run](AutomationClient& c) {
-        click(c, kBackup);
-        click(c, kStart);
+        click(c, datamaint::Backup);
+        click(c, datamaint::Start);
         EXPECT_EQ(answerBox(c, "No"), "Sure to backup the data?");
         EXPECT_TRUE(run.pauses.empty());
 
         const std::int64_t before = run.s.clock.elapsedMs();
-        click(c, kStart);
+        click(c, datamaint::Start);
         EXPECT_EQ(answerBox(c, "Yes"), "Sure to backup the data?");
         const QJsonObject w = state(c);
         EXPECT_EQ(run.s.clock.elapsedMs() - before, 3000);
         EXPECT_EQ(top(w).value("text").toString(), "Backup database file succeed!");
         // The working text stands in the status line during the wait.
         const QJsonObject screen = w.value("windows").toArray().first().toObject();
-        EXPECT_EQ(text(screen, kStatus), "Backup...this need a few minute,Please wait!");
-        EXPECT_TRUE(visible(screen, kStatus));
+        EXPECT_EQ(text(screen, datamaint::Status), "Backup...this need a few minute,Please wait!");
+        EXPECT_TRUE(visible(screen, datamaint::Status));
         answerBox(c);
-        EXPECT_EQ(text(topWindow(c), kStatus), "");
-        EXPECT_FALSE(visible(topWindow(c), kStatus));
+        EXPECT_EQ(text(topWindow(c), datamaint::Status), "");
+        EXPECT_FALSE(visible(topWindow(c), datamaint::Status));
     });
     EXPECT_EQ(run.pauses, std::vector<int>{3000});
 }
@@ -106,13 +98,13 @@ TEST(DataMaintenanceScreen, BackupWaitsThreeSecondsBeforeItsMessage) {
 TEST(DataMaintenanceScreen, ImportShowsBothMessagesInOrder) {
     PanelRun run;
     run([](AutomationClient& c) {
-        click(c, kImport);
-        click(c, kStart);
+        click(c, datamaint::Import);
+        click(c, datamaint::Start);
         EXPECT_EQ(answerBox(c, "Yes"), "Sure to import the data?");
         EXPECT_EQ(answerBox(c), "Backup database file succeed!");
         EXPECT_EQ(answerBox(c), "Import database file succeed!");
         EXPECT_EQ(answerBox(c), "");
-        EXPECT_EQ(text(topWindow(c), kStatus), "");
+        EXPECT_EQ(text(topWindow(c), datamaint::Status), "");
     });
     EXPECT_EQ(run.pauses, (std::vector<int>{3000, 100}));
 }
@@ -132,8 +124,8 @@ TEST(DataMaintenanceScreen, DeleteAsksAboutSamplesAndQcIndependently) {
     for (const Case& k : cases) {
         PanelRun run;
         run([&k](AutomationClient& c) {
-            click(c, kDelete);
-            click(c, kStart);
+            click(c, datamaint::Delete);
+            click(c, datamaint::Start);
             EXPECT_EQ(answerBox(c, "Yes"), "Sure to delete the data?");
             std::vector<std::string> shown;
             EXPECT_EQ(answerBox(c, k.samples), "Sure to delete sample records?");
@@ -144,49 +136,49 @@ TEST(DataMaintenanceScreen, DeleteAsksAboutSamplesAndQcIndependently) {
                 shown.push_back(answerBox(c));
             EXPECT_EQ(shown, k.messages) << k.samples << " " << k.qc;
             EXPECT_FALSE(isMessageBox(topWindow(c)));
-            EXPECT_EQ(text(topWindow(c), kStatus), "");
+            EXPECT_EQ(text(topWindow(c), datamaint::Status), "");
         });
         EXPECT_TRUE(run.pauses.empty());
     }
     PanelRun run;
     run([](AutomationClient& c) {
-        click(c, kDelete);
-        click(c, kStart);
+        click(c, datamaint::Delete);
+        click(c, datamaint::Start);
         EXPECT_EQ(answerBox(c, "No"), "Sure to delete the data?");
         EXPECT_FALSE(isMessageBox(topWindow(c)));
-        EXPECT_TRUE(visible(topWindow(c), kDate));
+        EXPECT_TRUE(visible(topWindow(c), datamaint::Date));
     });
 }
 
 TEST(DataMaintenanceScreen, TransmissionTogglesStartAndStop) {
     PanelRun run;
     run([](AutomationClient& c) {
-        click(c, kTransmission);
-        click(c, kStart);
+        click(c, datamaint::Transmission);
+        click(c, datamaint::Start);
         QJsonObject w = topWindow(c);
-        EXPECT_EQ(text(w, kStart), "Stop");
-        EXPECT_EQ(text(w, kStatus), "Wait!");
-        EXPECT_EQ(text(w, kTotal), "0");
-        EXPECT_EQ(control(w, kProgress).value("value").toInt(), 0);
-        for (int id : {kBackup, kImport, kDelete})
+        EXPECT_EQ(text(w, datamaint::Start), "Stop");
+        EXPECT_EQ(text(w, datamaint::Status), "Wait!");
+        EXPECT_EQ(text(w, datamaint::Total), "0");
+        EXPECT_EQ(control(w, datamaint::Progress).value("value").toInt(), 0);
+        for (int id : {datamaint::Backup, datamaint::Import, datamaint::Delete})
             EXPECT_FALSE(enabled(w, id)) << id;
-        EXPECT_TRUE(checked(w, kTransmission));
+        EXPECT_TRUE(checked(w, datamaint::Transmission));
 
-        click(c, kStart);
+        click(c, datamaint::Start);
         EXPECT_EQ(answerBox(c, "No"), "Sure to stop transmitting the data?");
-        EXPECT_EQ(text(topWindow(c), kStart), "Stop");
+        EXPECT_EQ(text(topWindow(c), datamaint::Start), "Stop");
 
-        click(c, kStart);
+        click(c, datamaint::Start);
         EXPECT_EQ(answerBox(c, "Yes"), "Sure to stop transmitting the data?");
         w = topWindow(c);
-        EXPECT_EQ(text(w, kStart), "Start");
-        EXPECT_EQ(text(w, kStatus), "Transmission suspend!");
-        EXPECT_EQ(text(w, kTotal), "0");
-        for (int id : {kBackup, kImport, kDelete})
+        EXPECT_EQ(text(w, datamaint::Start), "Start");
+        EXPECT_EQ(text(w, datamaint::Status), "Transmission suspend!");
+        EXPECT_EQ(text(w, datamaint::Total), "0");
+        for (int id : {datamaint::Backup, datamaint::Import, datamaint::Delete})
             EXPECT_TRUE(enabled(w, id)) << id;
-        EXPECT_EQ(control(w, kProgress).value("value").toInt(), 0);
+        EXPECT_EQ(control(w, datamaint::Progress).value("value").toInt(), 0);
         // Closing during a transmission simply closes.
-        click(c, kStart);
+        click(c, datamaint::Start);
         EXPECT_TRUE(ok(send(c, R"({"op":"close"})")));
         EXPECT_TRUE(state(c).value("windows").toArray().isEmpty());
     });

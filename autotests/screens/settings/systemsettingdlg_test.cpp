@@ -2,8 +2,9 @@
 // with Edit, Save and Cancel, the user level, the program's clock, the value lists and the
 // two maintenance panels.
 #include "domain/core/systemsettings.h"
-#include "settingsdriver.h"
+#include "ids/settings.h"
 #include "screens/settings/systemsettingdlg.h"
+#include "settingsdriver.h"
 
 #include <gtest/gtest.h>
 
@@ -11,51 +12,20 @@ using namespace settingsdrive;
 
 namespace {
 
-constexpr int kSystemSetting = 152;
-constexpr int kItemValue = 183;
-constexpr int kHospital = 1118;
-constexpr int kSn = 1119;
-constexpr int kLamp = 1121;
-constexpr int kPrinter = 1130;
-constexpr int kPrintInSeries = 1045;
-constexpr int kAstm = 1312;
-constexpr int kRs232 = 1293;
-constexpr int kRj45 = 1294;
-constexpr int kFlowcell = 1245;
-constexpr int kCuvette = 1246;
-constexpr int kPositionCheck = 1265;
-constexpr int kEdit = 1086;
-constexpr int kSave = 1087;
-constexpr int kCancel = 1088;
-constexpr int kPrinterSet = 1094;
-constexpr int kScreenCalibration = 1084;
-constexpr int kIpSetting = 1083;
-constexpr int kInstrumentMaintenance = 1085;
-constexpr int kDataMaintenance = 1081;
-constexpr int kFactorySetting = 1254;
-constexpr int kCommTest = 1255;
-constexpr int kPicker = 1131;
-constexpr int kTimeEdit = 1089;
-constexpr int kTimeSave = 1090;
-constexpr int kTimeCancel = 1091;
-constexpr int kParameter = 1123;
-constexpr int kValues = 1124;
-constexpr int kAddValue = 1092;
-constexpr int kEditValue = 1126;
-constexpr int kDeleteValue = 1093;
-constexpr int kReturn = 1011;
-constexpr int kHeaderTime = 1017;
-constexpr int kItemTitle = 1152;
-constexpr int kItemName = 1153;
-constexpr int kItemAbbreviationLabel = 1154;
-constexpr int kItemAbbreviation = 1155;
-
-constexpr int kGeneralFields[] = {kHospital,      kSn,    kLamp,   kPrinter,   kPrintInSeries,
-                                  kAstm,          kRs232, kRj45,   kFlowcell,  kCuvette,
-                                  kPositionCheck, kSave,  kCancel, kPrinterSet};
-constexpr int kEditedAtEveryLevel[] = {kHospital, kLamp,    kPrinter, kSave,          kCancel,
-                                       kFlowcell, kCuvette, kAstm,    kPositionCheck, kRs232};
-constexpr int kServiceButtons[] = {kCommTest, kFactorySetting, kScreenCalibration, kIpSetting, kRj45};
+constexpr int kGeneralFields[] = {
+    systemsetting::HospitalName, systemsetting::InstrumentSn,  systemsetting::LampIdleTime,
+    systemsetting::Printer,      systemsetting::PrintInSeries, systemsetting::AstmMode,
+    systemsetting::Rs232,        systemsetting::Rj45,          systemsetting::Flowcell,
+    systemsetting::Cuvette,      systemsetting::PositionCheck, systemsetting::Save,
+    systemsetting::Cancel,       systemsetting::PrinterSet};
+constexpr int kEditedAtEveryLevel[] = {systemsetting::HospitalName,  systemsetting::LampIdleTime,
+                                       systemsetting::Printer,       systemsetting::Save,
+                                       systemsetting::Cancel,        systemsetting::Flowcell,
+                                       systemsetting::Cuvette,       systemsetting::AstmMode,
+                                       systemsetting::PositionCheck, systemsetting::Rs232};
+constexpr int kServiceButtons[] = {systemsetting::CommTest, systemsetting::FactorySetting,
+                                   systemsetting::ScreenCalibration, systemsetting::IpSetting,
+                                   systemsetting::Rj45};
 
 using Script = std::function<void(SystemSettingDlg&, AutomationClient&)>;
 
@@ -73,27 +43,29 @@ int run(SystemSettings& settings, const Script& script) {
 }
 
 void expectStartValues(const QJsonObject& w) {
-    EXPECT_EQ(dialogId(w), kSystemSetting);
+    EXPECT_EQ(dialogId(w), dlg::SystemSetting);
     EXPECT_EQ(text(w, 1015), "System Setting");
-    EXPECT_EQ(text(w, kHospital), "");
-    EXPECT_EQ(text(w, kSn), "123456789");
-    EXPECT_EQ(text(w, kLamp), "1800");
-    EXPECT_EQ(control(w, kPrinter).value("items").toArray(),
+    EXPECT_EQ(text(w, systemsetting::HospitalName), "");
+    EXPECT_EQ(text(w, systemsetting::InstrumentSn), "123456789");
+    EXPECT_EQ(text(w, systemsetting::LampIdleTime), "1800");
+    EXPECT_EQ(control(w, systemsetting::Printer).value("items").toArray(),
               (QJsonArray{"Internal printer", "External printer"}));
-    EXPECT_EQ(control(w, kPrinter).value("index").toInt(), 0);
-    EXPECT_FALSE(checked(w, kPrintInSeries));
-    EXPECT_TRUE(checked(w, kAstm));
-    EXPECT_TRUE(checked(w, kRs232));
-    EXPECT_FALSE(checked(w, kRj45));
-    EXPECT_FALSE(checked(w, kFlowcell));
-    EXPECT_TRUE(checked(w, kCuvette));
-    EXPECT_TRUE(checked(w, kPositionCheck));
+    EXPECT_EQ(control(w, systemsetting::Printer).value("index").toInt(), 0);
+    EXPECT_FALSE(checked(w, systemsetting::PrintInSeries));
+    EXPECT_TRUE(checked(w, systemsetting::AstmMode));
+    EXPECT_TRUE(checked(w, systemsetting::Rs232));
+    EXPECT_FALSE(checked(w, systemsetting::Rj45));
+    EXPECT_FALSE(checked(w, systemsetting::Flowcell));
+    EXPECT_TRUE(checked(w, systemsetting::Cuvette));
+    EXPECT_TRUE(checked(w, systemsetting::PositionCheck));
     for (int id : kGeneralFields)
         EXPECT_FALSE(enabled(w, id)) << id;
-    for (int id : {kPicker, kTimeSave, kTimeCancel, kEditValue, kDeleteValue})
+    for (int id : {systemsetting::Picker, systemsetting::TimeSave, systemsetting::TimeCancel,
+                   systemsetting::EditValue, systemsetting::DeleteValue})
         EXPECT_FALSE(enabled(w, id)) << id;
-    for (int id : {kEdit, kTimeEdit, kParameter, kValues, kAddValue, kInstrumentMaintenance, kDataMaintenance,
-                   kReturn})
+    for (int id : {systemsetting::Edit, systemsetting::TimeEdit, systemsetting::Parameter,
+                   systemsetting::Values, systemsetting::AddValue, systemsetting::InstrumentMaintenance,
+                   systemsetting::DataMaintenance, header::Return})
         EXPECT_TRUE(enabled(w, id)) << id;
 }
 
@@ -104,8 +76,8 @@ std::string topCaption(AutomationClient& c) {
 
 // Add or Edit Value, then the texts typed and OK in the item dialog.
 void typeValue(AutomationClient& c, const std::string& name, const std::string& abbreviation) {
-    setText(c, kItemName, name);
-    setText(c, kItemAbbreviation, abbreviation);
+    setText(c, itemvalue::Name, name);
+    setText(c, itemvalue::Abbreviation, abbreviation);
     click(c, 1);
 }
 
@@ -118,12 +90,12 @@ TEST(SystemSettingScreen, OpensWithTheStartValuesDisabledUntilEdit) {
         expectStartValues(w);
         for (int id : kServiceButtons)
             EXPECT_FALSE(visible(w, id)) << id;
-        EXPECT_TRUE(visible(w, kInstrumentMaintenance));
-        EXPECT_TRUE(visible(w, kDataMaintenance));
-        EXPECT_EQ(control(w, kParameter).value("items").toArray(),
+        EXPECT_TRUE(visible(w, systemsetting::InstrumentMaintenance));
+        EXPECT_TRUE(visible(w, systemsetting::DataMaintenance));
+        EXPECT_EQ(control(w, systemsetting::Parameter).value("items").toArray(),
                   (QJsonArray{"Tested by", "Ref. by", "Dept."}));
-        EXPECT_EQ(control(w, kParameter).value("index").toInt(), 0);
-        const QJsonArray columns = control(w, kValues).value("columns").toArray();
+        EXPECT_EQ(control(w, systemsetting::Parameter).value("index").toInt(), 0);
+        const QJsonArray columns = control(w, systemsetting::Values).value("columns").toArray();
         ASSERT_EQ(columns.size(), 3);
         EXPECT_EQ(columns[0].toObject().value("title").toString(), "Index");
         EXPECT_EQ(columns[0].toObject().value("width").toInt(), 0);
@@ -131,14 +103,16 @@ TEST(SystemSettingScreen, OpensWithTheStartValuesDisabledUntilEdit) {
         EXPECT_EQ(columns[2].toObject().value("title").toString(), "Name");
         EXPECT_NEAR(columns[2].toObject().value("width").toInt(),
                     3 * columns[1].toObject().value("width").toInt(), 3);
-        EXPECT_TRUE(rows(w, kValues).empty());
-        EXPECT_EQ(control(w, kPicker).value("text").toString().size(), 19); // MM-dd-yyyy HH:mm:ss
+        EXPECT_TRUE(rows(w, systemsetting::Values).empty());
+        EXPECT_EQ(control(w, systemsetting::Picker).value("text").toString().size(),
+                  19); // MM-dd-yyyy HH:mm:ss
 
-        click(c, kEdit);
+        click(c, systemsetting::Edit);
         const QJsonObject e = topWindow(c);
         for (int id : kEditedAtEveryLevel)
             EXPECT_TRUE(enabled(e, id)) << id;
-        for (int id : {kSn, kRj45, kPrintInSeries, kPrinterSet})
+        for (int id : {systemsetting::InstrumentSn, systemsetting::Rj45, systemsetting::PrintInSeries,
+                       systemsetting::PrinterSet})
             EXPECT_FALSE(enabled(e, id)) << id;
     });
 }
@@ -150,8 +124,10 @@ TEST(SystemSettingScreen, UserLevelDecidesTheServiceButtonsAndTheSn) {
     };
     const Case cases[] = {
         {1, {}},
-        {3, {kCommTest}},
-        {4, {kCommTest, kFactorySetting, kScreenCalibration, kIpSetting, kRj45}},
+        {3, {systemsetting::CommTest}},
+        {4,
+         {systemsetting::CommTest, systemsetting::FactorySetting, systemsetting::ScreenCalibration,
+          systemsetting::IpSetting, systemsetting::Rj45}},
     };
     for (const Case& k : cases) {
         SystemSettings settings;
@@ -162,8 +138,8 @@ TEST(SystemSettingScreen, UserLevelDecidesTheServiceButtonsAndTheSn) {
                 const bool expected = std::find(k.shown.begin(), k.shown.end(), id) != k.shown.end();
                 EXPECT_EQ(visible(w, id), expected) << "level " << k.level << " id " << id;
             }
-            click(c, kEdit);
-            EXPECT_EQ(enabled(topWindow(c), kSn), k.level == 4) << k.level;
+            click(c, systemsetting::Edit);
+            EXPECT_EQ(enabled(topWindow(c), systemsetting::InstrumentSn), k.level == 4) << k.level;
         });
     }
 }
@@ -172,38 +148,38 @@ TEST(SystemSettingScreen, Rj45StaysDisabledWhileAstmModeIsChecked) {
     SystemSettings settings;
     settings.networkOptionsShown = 1;
     run(settings, [](SystemSettingDlg&, AutomationClient& c) {
-        EXPECT_TRUE(visible(topWindow(c), kRj45));
-        click(c, kEdit);
-        EXPECT_FALSE(enabled(topWindow(c), kRj45));
-        EXPECT_FALSE(ok(click(c, kRj45)));
+        EXPECT_TRUE(visible(topWindow(c), systemsetting::Rj45));
+        click(c, systemsetting::Edit);
+        EXPECT_FALSE(enabled(topWindow(c), systemsetting::Rj45));
+        EXPECT_FALSE(ok(click(c, systemsetting::Rj45)));
 
-        click(c, kAstm); // cleared: RJ45 may be chosen
-        EXPECT_TRUE(enabled(topWindow(c), kRj45));
-        click(c, kRj45);
-        click(c, kAstm); // checked again: back to RS232
+        click(c, systemsetting::AstmMode); // cleared: RJ45 may be chosen
+        EXPECT_TRUE(enabled(topWindow(c), systemsetting::Rj45));
+        click(c, systemsetting::Rj45);
+        click(c, systemsetting::AstmMode); // checked again: back to RS232
         const QJsonObject w = topWindow(c);
-        EXPECT_FALSE(enabled(w, kRj45));
-        EXPECT_TRUE(checked(w, kRs232));
+        EXPECT_FALSE(enabled(w, systemsetting::Rj45));
+        EXPECT_TRUE(checked(w, systemsetting::Rs232));
     });
 }
 
 TEST(SystemSettingScreen, PrinterExtrasOnlyWithTheExternalPrinter) {
     SystemSettings settings;
     run(settings, [](SystemSettingDlg&, AutomationClient& c) {
-        click(c, kEdit);
+        click(c, systemsetting::Edit);
         for (int index : {1, 0, 1}) {
-            selectIndex(c, kPrinter, index);
+            selectIndex(c, systemsetting::Printer, index);
             const QJsonObject w = topWindow(c);
-            EXPECT_EQ(enabled(w, kPrintInSeries), index == 1) << index;
-            EXPECT_EQ(enabled(w, kPrinterSet), index == 1) << index;
+            EXPECT_EQ(enabled(w, systemsetting::PrintInSeries), index == 1) << index;
+            EXPECT_EQ(enabled(w, systemsetting::PrinterSet), index == 1) << index;
         }
         // Saved with the external printer, a new Edit offers the extras at once.
-        click(c, kPrintInSeries);
-        click(c, kSave);
-        EXPECT_FALSE(enabled(topWindow(c), kPrintInSeries));
-        click(c, kEdit);
-        EXPECT_TRUE(enabled(topWindow(c), kPrintInSeries));
-        EXPECT_TRUE(enabled(topWindow(c), kPrinterSet));
+        click(c, systemsetting::PrintInSeries);
+        click(c, systemsetting::Save);
+        EXPECT_FALSE(enabled(topWindow(c), systemsetting::PrintInSeries));
+        click(c, systemsetting::Edit);
+        EXPECT_TRUE(enabled(topWindow(c), systemsetting::PrintInSeries));
+        EXPECT_TRUE(enabled(topWindow(c), systemsetting::PrinterSet));
     });
     EXPECT_EQ(settings.printerKind, 1);
     EXPECT_EQ(settings.printInSeries, 1);
@@ -220,49 +196,50 @@ TEST(SystemSettingScreen, SaveChecksInOrderAtTheirBoundaries) {
             std::string refusal;
         };
         const Case cases[] = {
-            {kLamp, "1799", "The lamp idle shut off time can't be less than 1800!"},
-            {kLamp, "1800", ""},
-            {kSn, "   ", "Please input the instrument SN!"},
-            {kSn, "ABCDEFGHIJKLMNOP", "The instrument SN can't be more than 15 symbols!"},
-            {kSn, "  ABCDEFGHIJKLMNO  ", ""},
-            {kHospital, name50 + "H", "The hospital name can't be more than 50 letters!"},
-            {kHospital, "  " + name50 + "  ", ""},
+            {systemsetting::LampIdleTime, "1799", "The lamp idle shut off time can't be less than 1800!"},
+            {systemsetting::LampIdleTime, "1800", ""},
+            {systemsetting::InstrumentSn, "   ", "Please input the instrument SN!"},
+            {systemsetting::InstrumentSn, "ABCDEFGHIJKLMNOP",
+             "The instrument SN can't be more than 15 symbols!"},
+            {systemsetting::InstrumentSn, "  ABCDEFGHIJKLMNO  ", ""},
+            {systemsetting::HospitalName, name50 + "H", "The hospital name can't be more than 50 letters!"},
+            {systemsetting::HospitalName, "  " + name50 + "  ", ""},
         };
         for (const Case& k : cases) {
-            click(c, kEdit);
+            click(c, systemsetting::Edit);
             setText(c, k.field, k.value);
             EXPECT_EQ(text(topWindow(c), k.field), k.value) << "the field takes more than its limit";
-            click(c, kSave);
+            click(c, systemsetting::Save);
             EXPECT_EQ(answerBox(c), k.refusal) << k.value;
             const QJsonObject w = topWindow(c);
-            EXPECT_EQ(w.value("focus").toInt(), k.refusal.empty() ? kEdit : k.field) << k.value;
-            EXPECT_EQ(enabled(w, kSave), !k.refusal.empty()) << k.value;
+            EXPECT_EQ(w.value("focus").toInt(), k.refusal.empty() ? systemsetting::Edit : k.field) << k.value;
+            EXPECT_EQ(enabled(w, systemsetting::Save), !k.refusal.empty()) << k.value;
             if (!k.refusal.empty())
-                click(c, kCancel);
+                click(c, systemsetting::Cancel);
         }
         EXPECT_EQ(settings.hospitalName, name50);
 
         // An empty lamp time is not a number: the framework's prompt, nothing else.
-        click(c, kEdit);
-        setText(c, kLamp, "");
-        click(c, kSave);
+        click(c, systemsetting::Edit);
+        setText(c, systemsetting::LampIdleTime, "");
+        click(c, systemsetting::Save);
         EXPECT_NE(answerBox(c), "");
         EXPECT_EQ(answerBox(c), "");
-        EXPECT_TRUE(enabled(topWindow(c), kSave));
+        EXPECT_TRUE(enabled(topWindow(c), systemsetting::Save));
     });
 }
 
 TEST(SystemSettingScreen, CancelShowsTheValuesAgain) {
     SystemSettings settings;
     run(settings, [](SystemSettingDlg&, AutomationClient& c) {
-        click(c, kEdit);
-        setText(c, kHospital, "Typed");
-        setText(c, kLamp, "2400");
-        click(c, kFlowcell);
-        click(c, kCancel);
+        click(c, systemsetting::Edit);
+        setText(c, systemsetting::HospitalName, "Typed");
+        setText(c, systemsetting::LampIdleTime, "2400");
+        click(c, systemsetting::Flowcell);
+        click(c, systemsetting::Cancel);
         const QJsonObject w = topWindow(c);
         expectStartValues(w);
-        EXPECT_EQ(w.value("focus").toInt(), kEdit);
+        EXPECT_EQ(w.value("focus").toInt(), systemsetting::Edit);
     });
     EXPECT_EQ(settings.hospitalName, "");
 }
@@ -270,13 +247,13 @@ TEST(SystemSettingScreen, CancelShowsTheValuesAgain) {
 TEST(SystemSettingScreen, ReopeningShowsTheStartValuesWhileTheSavedOnesStay) {
     SystemSettings settings;
     const int result = run(settings, [](SystemSettingDlg&, AutomationClient& c) {
-        click(c, kEdit);
-        setText(c, kHospital, " City Hospital ");
-        setText(c, kLamp, "3600");
-        selectIndex(c, kPrinter, 1);
-        click(c, kSave);
+        click(c, systemsetting::Edit);
+        setText(c, systemsetting::HospitalName, " City Hospital ");
+        setText(c, systemsetting::LampIdleTime, "3600");
+        selectIndex(c, systemsetting::Printer, 1);
+        click(c, systemsetting::Save);
         EXPECT_EQ(answerBox(c), "");
-        EXPECT_TRUE(ok(click(c, kReturn)));
+        EXPECT_TRUE(ok(click(c, header::Return)));
         EXPECT_TRUE(state(c).value("windows").toArray().isEmpty());
     });
     EXPECT_EQ(result, IDCANCEL);
@@ -289,8 +266,8 @@ TEST(SystemSettingScreen, ReopeningShowsTheStartValuesWhileTheSavedOnesStay) {
 
     // Edit and Save on the start values store them.
     run(settings, [](SystemSettingDlg&, AutomationClient& c) {
-        click(c, kEdit);
-        click(c, kSave);
+        click(c, systemsetting::Edit);
+        click(c, systemsetting::Save);
     });
     EXPECT_EQ(settings.hospitalName, "");
     EXPECT_EQ(settings.printerKind, 0);
@@ -302,34 +279,35 @@ TEST(SystemSettingScreen, SavedTimeMovesTheProgramClockAndCancelFollowsItAgain) 
     run(s, settings, [&s](SystemSettingDlg&, AutomationClient& c) {
         wait(c, 200);
         QJsonObject all = state(c);
-        EXPECT_EQ(control(top(all), kPicker).value("value"), all.value("time"));
+        EXPECT_EQ(control(top(all), systemsetting::Picker).value("value"), all.value("time"));
 
-        click(c, kTimeEdit);
-        for (int id : {kPicker, kTimeSave, kTimeCancel})
+        click(c, systemsetting::TimeEdit);
+        for (int id : {systemsetting::Picker, systemsetting::TimeSave, systemsetting::TimeCancel})
             EXPECT_TRUE(enabled(topWindow(c), id)) << id;
-        EXPECT_TRUE(ok(setDate(c, kPicker, "2027-03-04T10:20:30")));
+        EXPECT_TRUE(ok(setDate(c, systemsetting::Picker, "2027-03-04T10:20:30")));
         wait(c, 1000); // the picker is left alone while it is edited
-        EXPECT_EQ(control(topWindow(c), kPicker).value("value").toString(), "2027-03-04T10:20:30");
-        click(c, kTimeSave);
+        EXPECT_EQ(control(topWindow(c), systemsetting::Picker).value("value").toString(),
+                  "2027-03-04T10:20:30");
+        click(c, systemsetting::TimeSave);
         all = state(c);
         EXPECT_EQ(all.value("time").toString(), "2027-03-04T10:20:30");
-        EXPECT_EQ(text(top(all), kHeaderTime), "10:20:30");
-        EXPECT_FALSE(enabled(top(all), kPicker));
-        EXPECT_EQ(top(all).value("focus").toInt(), kTimeEdit);
+        EXPECT_EQ(text(top(all), header::Time), "10:20:30");
+        EXPECT_FALSE(enabled(top(all), systemsetting::Picker));
+        EXPECT_EQ(top(all).value("focus").toInt(), systemsetting::TimeEdit);
         wait(c, 2000);
         all = state(c);
         EXPECT_EQ(all.value("time").toString(), "2027-03-04T10:20:32");
-        EXPECT_EQ(text(top(all), kHeaderTime), "10:20:32");
-        EXPECT_EQ(control(top(all), kPicker).value("value").toString(), "2027-03-04T10:20:32");
+        EXPECT_EQ(text(top(all), header::Time), "10:20:32");
+        EXPECT_EQ(control(top(all), systemsetting::Picker).value("value").toString(), "2027-03-04T10:20:32");
 
-        click(c, kTimeEdit);
-        setDate(c, kPicker, "2030-01-01T00:00:00");
-        click(c, kTimeCancel);
+        click(c, systemsetting::TimeEdit);
+        setDate(c, systemsetting::Picker, "2030-01-01T00:00:00");
+        click(c, systemsetting::TimeCancel);
         wait(c, 200);
         all = state(c);
         EXPECT_EQ(all.value("time").toString(), "2027-03-04T10:20:32");
-        EXPECT_EQ(control(top(all), kPicker).value("value"), all.value("time"));
-        EXPECT_FALSE(enabled(top(all), kTimeSave));
+        EXPECT_EQ(control(top(all), systemsetting::Picker).value("value"), all.value("time"));
+        EXPECT_FALSE(enabled(top(all), systemsetting::TimeSave));
     });
     // Later screens and stored dates read the same clock.
     EXPECT_EQ(QDateTime::fromSecsSinceEpoch(s.clock.nowSeconds()).toString("yyyy-MM-ddTHH:mm:ss"),
@@ -341,22 +319,22 @@ TEST(SystemSettingScreen, TheTimesSaveStopsAtAFieldTheFrameworkRefuses) {
     SystemSettings settings;
     run(s, settings, [](SystemSettingDlg&, AutomationClient& c) {
         const std::string before = state(c).value("time").toString().toStdString();
-        click(c, kEdit);
-        setText(c, kLamp, "");
-        click(c, kSave);
+        click(c, systemsetting::Edit);
+        setText(c, systemsetting::LampIdleTime, "");
+        click(c, systemsetting::Save);
         EXPECT_EQ(answerBox(c), "Please enter an integer.");
-        click(c, kTimeEdit);
-        setDate(c, kPicker, "2030-06-01T12:00:00");
-        click(c, kTimeSave);
+        click(c, systemsetting::TimeEdit);
+        setDate(c, systemsetting::Picker, "2030-06-01T12:00:00");
+        click(c, systemsetting::TimeSave);
         EXPECT_EQ(answerBox(c), "Please enter an integer.");
         const QJsonObject all = state(c);
         EXPECT_EQ(all.value("time").toString().toStdString(), before);
-        EXPECT_TRUE(enabled(top(all), kTimeSave)) << "the time stays in editing";
-        EXPECT_EQ(top(all).value("focus").toInt(), kLamp);
+        EXPECT_TRUE(enabled(top(all), systemsetting::TimeSave)) << "the time stays in editing";
+        EXPECT_EQ(top(all).value("focus").toInt(), systemsetting::LampIdleTime);
 
         // With the field mended the same Save sets the clock.
-        setText(c, kLamp, "1800");
-        click(c, kTimeSave);
+        setText(c, systemsetting::LampIdleTime, "1800");
+        click(c, systemsetting::TimeSave);
         EXPECT_EQ(answerBox(c), "");
         EXPECT_EQ(state(c).value("time").toString(), "2030-06-01T12:00:00");
     });
@@ -367,33 +345,33 @@ TEST(SystemSettingScreen, ListCommandsReadTheTypingWhileARowChoiceReplacesIt) {
     const std::pair<const char*, Command> commands[] = {
         {"Add Value, item dialog cancelled",
          [](AutomationClient& c) {
-             click(c, kAddValue);
+             click(c, systemsetting::AddValue);
              click(c, 2);
          }},
         {"Edit Value, item dialog cancelled",
          [](AutomationClient& c) {
-             click(c, kEditValue);
+             click(c, systemsetting::EditValue);
              click(c, 2);
          }},
         {"Delete Value answered No",
          [](AutomationClient& c) {
-             click(c, kDeleteValue);
+             click(c, systemsetting::DeleteValue);
              EXPECT_EQ(answerBox(c, "No"), "Sure to delete it?");
          }},
-        {"parameter change", [](AutomationClient& c) { selectIndex(c, kParameter, 2); }},
+        {"parameter change", [](AutomationClient& c) { selectIndex(c, systemsetting::Parameter, 2); }},
     };
     for (const auto& [name, command] : commands) {
         SCOPED_TRACE(name);
         SystemSettings settings;
         settings.testedByList[0] = "Dr. Wu";
         run(settings, [&command](SystemSettingDlg&, AutomationClient& c) {
-            click(c, kEdit);
-            selectRows(c, kValues, "0");
-            setText(c, kHospital, "Kept");
+            click(c, systemsetting::Edit);
+            selectRows(c, systemsetting::Values, "0");
+            setText(c, systemsetting::HospitalName, "Kept");
             command(c);
-            ASSERT_EQ(dialogId(topWindow(c)), kSystemSetting);
-            click(c, kCancel);
-            EXPECT_EQ(text(topWindow(c), kHospital), "Kept");
+            ASSERT_EQ(dialogId(topWindow(c)), dlg::SystemSetting);
+            click(c, systemsetting::Cancel);
+            EXPECT_EQ(text(topWindow(c), systemsetting::HospitalName), "Kept");
         });
         EXPECT_EQ(settings.hospitalName, "") << "only Save stores";
     }
@@ -403,24 +381,24 @@ TEST(SystemSettingScreen, ListCommandsReadTheTypingWhileARowChoiceReplacesIt) {
     settings.testedByList[0] = "Dr. Wu";
     settings.testedByList[1] = "Dr. Li";
     run(settings, [](SystemSettingDlg&, AutomationClient& c) {
-        click(c, kEdit);
-        setText(c, kHospital, "Typed");
-        setText(c, kLamp, "2400");
-        selectRows(c, kValues, "1");
+        click(c, systemsetting::Edit);
+        setText(c, systemsetting::HospitalName, "Typed");
+        setText(c, systemsetting::LampIdleTime, "2400");
+        selectRows(c, systemsetting::Values, "1");
         QJsonObject w = topWindow(c);
-        EXPECT_EQ(text(w, kHospital), "");
-        EXPECT_EQ(text(w, kLamp), "1800");
-        EXPECT_TRUE(enabled(w, kHospital)) << "editing goes on";
+        EXPECT_EQ(text(w, systemsetting::HospitalName), "");
+        EXPECT_EQ(text(w, systemsetting::LampIdleTime), "1800");
+        EXPECT_TRUE(enabled(w, systemsetting::HospitalName)) << "editing goes on";
 
         // What a command read is what a later row choice shows.
-        setText(c, kHospital, "Read");
-        click(c, kAddValue);
+        setText(c, systemsetting::HospitalName, "Read");
+        click(c, systemsetting::AddValue);
         click(c, 2);
-        setText(c, kHospital, "Later");
-        selectRows(c, kValues, "0");
+        setText(c, systemsetting::HospitalName, "Later");
+        selectRows(c, systemsetting::Values, "0");
         w = topWindow(c);
-        EXPECT_EQ(text(w, kHospital), "Read");
-        EXPECT_TRUE(enabled(w, kEditValue));
+        EXPECT_EQ(text(w, systemsetting::HospitalName), "Read");
+        EXPECT_TRUE(enabled(w, systemsetting::EditValue));
     });
     EXPECT_EQ(settings.hospitalName, "");
 }
@@ -428,15 +406,15 @@ TEST(SystemSettingScreen, ListCommandsReadTheTypingWhileARowChoiceReplacesIt) {
 TEST(SystemSettingScreen, AddEditAndDeleteChangeTheStoredList) {
     SystemSettings settings;
     run(settings, [&settings](SystemSettingDlg&, AutomationClient& c) {
-        click(c, kAddValue);
+        click(c, systemsetting::AddValue);
         QJsonObject w = topWindow(c);
-        ASSERT_EQ(dialogId(w), kItemValue);
+        ASSERT_EQ(dialogId(w), dlg::ItemValue);
         EXPECT_EQ(topCaption(c), "Add doctor");
-        EXPECT_EQ(text(w, kItemTitle), "Doctor's name");
-        EXPECT_EQ(text(w, kItemAbbreviationLabel), "abbr.");
+        EXPECT_EQ(text(w, itemvalue::Title), "Doctor's name");
+        EXPECT_EQ(text(w, itemvalue::AbbreviationLabel), "abbr.");
         EXPECT_EQ(text(w, 1107), "");
-        EXPECT_EQ(text(w, kItemName), "");
-        EXPECT_EQ(w.value("focus").toInt(), kItemName);
+        EXPECT_EQ(text(w, itemvalue::Name), "");
+        EXPECT_EQ(w.value("focus").toInt(), itemvalue::Name);
 
         // Each refusal opens the dialog again with the trimmed texts.
         const std::string name31(31, 'n');
@@ -450,49 +428,51 @@ TEST(SystemSettingScreen, AddEditAndDeleteChangeTheStoredList) {
             typeValue(c, k.name, k.abbreviation);
             EXPECT_EQ(answerBox(c), k.message);
             w = topWindow(c);
-            ASSERT_EQ(dialogId(w), kItemValue) << k.message;
-            EXPECT_EQ(text(w, kItemName), k.name == "   " ? "" : (k.name[0] == ' ' ? name31 : k.name));
-            EXPECT_EQ(text(w, kItemAbbreviation), k.abbreviation == "WU" ? "WU" : "ABCDEFGHIJK");
+            ASSERT_EQ(dialogId(w), dlg::ItemValue) << k.message;
+            EXPECT_EQ(text(w, itemvalue::Name), k.name == "   " ? "" : (k.name[0] == ' ' ? name31 : k.name));
+            EXPECT_EQ(text(w, itemvalue::Abbreviation), k.abbreviation == "WU" ? "WU" : "ABCDEFGHIJK");
         }
         typeValue(c, "  Dr. Wu ", " WU ");
         w = topWindow(c);
-        ASSERT_EQ(dialogId(w), kSystemSetting);
-        EXPECT_EQ(rows(w, kValues), (std::vector<std::vector<std::string>>{{"0", "WU", "Dr. Wu"}}));
+        ASSERT_EQ(dialogId(w), dlg::SystemSetting);
+        EXPECT_EQ(rows(w, systemsetting::Values),
+                  (std::vector<std::vector<std::string>>{{"0", "WU", "Dr. Wu"}}));
         EXPECT_EQ(settings.testedByList[0], "Dr. Wu");
         EXPECT_EQ(settings.testedByList.abbreviations[0], "WU");
 
-        click(c, kAddValue);
+        click(c, systemsetting::AddValue);
         typeValue(c, "Dr. Li", "");
         // Cancel in the dialog adds nothing.
-        click(c, kAddValue);
+        click(c, systemsetting::AddValue);
         click(c, 2);
         EXPECT_EQ(usedEntries(settings.testedByList), (std::vector<std::string>{"Dr. Wu", "Dr. Li"}));
 
-        EXPECT_FALSE(enabled(topWindow(c), kEditValue));
-        selectRows(c, kValues, "0");
-        EXPECT_TRUE(enabled(topWindow(c), kEditValue));
-        EXPECT_TRUE(enabled(topWindow(c), kDeleteValue));
-        click(c, kEditValue);
+        EXPECT_FALSE(enabled(topWindow(c), systemsetting::EditValue));
+        selectRows(c, systemsetting::Values, "0");
+        EXPECT_TRUE(enabled(topWindow(c), systemsetting::EditValue));
+        EXPECT_TRUE(enabled(topWindow(c), systemsetting::DeleteValue));
+        click(c, systemsetting::EditValue);
         w = topWindow(c);
         EXPECT_EQ(topCaption(c), "Edit doctor's name");
-        EXPECT_EQ(text(w, kItemName), "Dr. Wu");
-        EXPECT_EQ(text(w, kItemAbbreviation), "WU");
+        EXPECT_EQ(text(w, itemvalue::Name), "Dr. Wu");
+        EXPECT_EQ(text(w, itemvalue::Abbreviation), "WU");
         typeValue(c, "", "W");
         EXPECT_EQ(answerBox(c), "Please input the name!");
         typeValue(c, "Dr. Wang", "WA");
-        EXPECT_EQ(rows(topWindow(c), kValues),
+        EXPECT_EQ(rows(topWindow(c), systemsetting::Values),
                   (std::vector<std::vector<std::string>>{{"0", "WA", "Dr. Wang"}, {"0", "", "Dr. Li"}}));
         EXPECT_EQ(settings.testedByList.abbreviations[0], "WA");
 
-        selectRows(c, kValues, "0");
-        click(c, kDeleteValue);
+        selectRows(c, systemsetting::Values, "0");
+        click(c, systemsetting::DeleteValue);
         EXPECT_EQ(answerBox(c, "No"), "Sure to delete it?");
-        EXPECT_EQ(rows(topWindow(c), kValues).size(), 2u);
-        click(c, kDeleteValue);
+        EXPECT_EQ(rows(topWindow(c), systemsetting::Values).size(), 2u);
+        click(c, systemsetting::DeleteValue);
         EXPECT_EQ(answerBox(c, "Yes"), "Sure to delete it?");
         w = topWindow(c);
-        EXPECT_EQ(rows(w, kValues), (std::vector<std::vector<std::string>>{{"0", "", "Dr. Li"}}));
-        EXPECT_FALSE(enabled(w, kDeleteValue));
+        EXPECT_EQ(rows(w, systemsetting::Values),
+                  (std::vector<std::vector<std::string>>{{"0", "", "Dr. Li"}}));
+        EXPECT_FALSE(enabled(w, systemsetting::DeleteValue));
         EXPECT_EQ(usedEntries(settings.testedByList), std::vector<std::string>{"Dr. Li"});
     });
     EXPECT_TRUE(usedEntries(settings.refByList).empty());
@@ -503,21 +483,23 @@ TEST(SystemSettingScreen, ParameterChangeShowsTheOtherList) {
     settings.departmentList[0] = "Laboratory";
     settings.departmentList.abbreviations[0] = "LAB";
     run(settings, [&settings](SystemSettingDlg&, AutomationClient& c) {
-        click(c, kAddValue);
+        click(c, systemsetting::AddValue);
         typeValue(c, "Dr. Wu", "");
-        selectRows(c, kValues, "0");
-        selectIndex(c, kParameter, 2);
+        selectRows(c, systemsetting::Values, "0");
+        selectIndex(c, systemsetting::Parameter, 2);
         QJsonObject w = topWindow(c);
-        EXPECT_EQ(rows(w, kValues), (std::vector<std::vector<std::string>>{{"0", "LAB", "Laboratory"}}));
-        EXPECT_FALSE(enabled(w, kEditValue));
-        click(c, kAddValue);
+        EXPECT_EQ(rows(w, systemsetting::Values),
+                  (std::vector<std::vector<std::string>>{{"0", "LAB", "Laboratory"}}));
+        EXPECT_FALSE(enabled(w, systemsetting::EditValue));
+        click(c, systemsetting::AddValue);
         EXPECT_EQ(topCaption(c), "Add department");
-        EXPECT_EQ(text(topWindow(c), kItemTitle), "Dept.");
+        EXPECT_EQ(text(topWindow(c), itemvalue::Title), "Dept.");
         typeValue(c, "ICU", "");
-        selectIndex(c, kParameter, 1);
-        EXPECT_TRUE(rows(topWindow(c), kValues).empty());
-        selectIndex(c, kParameter, 0);
-        EXPECT_EQ(rows(topWindow(c), kValues), (std::vector<std::vector<std::string>>{{"0", "", "Dr. Wu"}}));
+        selectIndex(c, systemsetting::Parameter, 1);
+        EXPECT_TRUE(rows(topWindow(c), systemsetting::Values).empty());
+        selectIndex(c, systemsetting::Parameter, 0);
+        EXPECT_EQ(rows(topWindow(c), systemsetting::Values),
+                  (std::vector<std::vector<std::string>>{{"0", "", "Dr. Wu"}}));
     });
     EXPECT_EQ(usedEntries(settings.departmentList), (std::vector<std::string>{"Laboratory", "ICU"}));
 }
@@ -527,31 +509,31 @@ TEST(SystemSettingScreen, TheEleventhValueIsRefused) {
     for (std::size_t i = 0; i < 9; ++i)
         settings.refByList[i] = "Dr. " + std::to_string(i);
     run(settings, [&settings](SystemSettingDlg&, AutomationClient& c) {
-        selectIndex(c, kParameter, 1);
-        click(c, kAddValue);
+        selectIndex(c, systemsetting::Parameter, 1);
+        click(c, systemsetting::AddValue);
         typeValue(c, "Dr. Ten", "T");
-        EXPECT_EQ(rows(topWindow(c), kValues).size(), 10u);
-        click(c, kAddValue);
+        EXPECT_EQ(rows(topWindow(c), systemsetting::Values).size(), 10u);
+        click(c, systemsetting::AddValue);
         EXPECT_EQ(answerBox(c), "Max 10 values in this list.");
-        EXPECT_EQ(dialogId(topWindow(c)), kSystemSetting);
+        EXPECT_EQ(dialogId(topWindow(c)), dlg::SystemSetting);
         EXPECT_EQ(settings.refByList[9], "Dr. Ten");
         // The clock runs on after the refusal.
-        const std::string before = text(topWindow(c), kHeaderTime);
+        const std::string before = text(topWindow(c), header::Time);
         wait(c, 1000);
-        EXPECT_NE(text(topWindow(c), kHeaderTime), before);
+        EXPECT_NE(text(topWindow(c), header::Time), before);
     });
 }
 
 TEST(SystemSettingScreen, OpensBothMaintenancePanels) {
     SystemSettings settings;
     run(settings, [](SystemSettingDlg&, AutomationClient& c) {
-        click(c, kInstrumentMaintenance);
+        click(c, systemsetting::InstrumentMaintenance);
         EXPECT_EQ(dialogId(topWindow(c)), 189);
         click(c, 2);
-        click(c, kDataMaintenance);
+        click(c, systemsetting::DataMaintenance);
         EXPECT_EQ(dialogId(topWindow(c)), 187);
         send(c, R"({"op":"close"})");
-        EXPECT_EQ(dialogId(topWindow(c)), kSystemSetting);
+        EXPECT_EQ(dialogId(topWindow(c)), dlg::SystemSetting);
     });
 }
 
@@ -560,7 +542,8 @@ TEST(SystemSettingScreen, ButtonsTheUserLevelHidesRefuseAClick) {
         SystemSettings settings;
         settings.userLevel = level;
         run(settings, [level](SystemSettingDlg&, AutomationClient& c) {
-            for (int id : {kFactorySetting, kCommTest, kIpSetting, kScreenCalibration}) {
+            for (int id : {systemsetting::FactorySetting, systemsetting::CommTest, systemsetting::IpSetting,
+                           systemsetting::ScreenCalibration}) {
                 const QJsonObject answer = click(c, id);
                 EXPECT_EQ(ok(answer), level == 4) << "level " << level << " id " << id;
                 if (level != 4) {
@@ -575,23 +558,23 @@ TEST(SystemSettingScreen, TheSystemTimeTakesOnlyDatesTheProgramKeeps) {
     probe::Services s;
     SystemSettings settings;
     run(s, settings, [](SystemSettingDlg&, AutomationClient& c) {
-        click(c, kTimeEdit);
+        click(c, systemsetting::TimeEdit);
         for (const char* outside :
              {"0001-01-01T00:00:00", "1999-12-31T23:59:59", "2036-01-01T00:00:00", "9999-12-31T23:59:59"}) {
-            const QJsonObject answer = setDate(c, kPicker, outside);
+            const QJsonObject answer = setDate(c, systemsetting::Picker, outside);
             EXPECT_FALSE(ok(answer)) << outside;
             EXPECT_EQ(answer.value("error").toString(),
                       "date-time picker 1131 takes 2000-01-01T00:00:00 to 2035-12-31T23:59:59");
         }
-        EXPECT_TRUE(ok(setDate(c, kPicker, "2035-12-31T23:59:59")));
-        click(c, kTimeSave);
+        EXPECT_TRUE(ok(setDate(c, systemsetting::Picker, "2035-12-31T23:59:59")));
+        click(c, systemsetting::TimeSave);
         wait(c, 1000);
         // The picker shows the clock past the dates it offers.
         const QJsonObject all = state(c);
         EXPECT_EQ(all.value("time").toString(), "2036-01-01T00:00:00");
-        EXPECT_EQ(text(top(all), kHeaderTime), "00:00:00");
-        EXPECT_EQ(control(top(all), kPicker).value("value").toString(), "2036-01-01T00:00:00");
-        click(c, kTimeEdit);
-        EXPECT_FALSE(ok(setDate(c, kPicker, "2036-01-01T00:00:01")));
+        EXPECT_EQ(text(top(all), header::Time), "00:00:00");
+        EXPECT_EQ(control(top(all), systemsetting::Picker).value("value").toString(), "2036-01-01T00:00:00");
+        click(c, systemsetting::TimeEdit);
+        EXPECT_FALSE(ok(setDate(c, systemsetting::Picker, "2036-01-01T00:00:01")));
     });
 }

@@ -1,6 +1,8 @@
 // System Setting within the whole program, driven through the automation interface: the
 // clock it sets reaches every screen and stored date, and the values it adds reach the sample
 // screens.
+#include "ids/app.h"
+#include "ids/records.h"
 #include "settingsdriver.h"
 
 #include <QDateTime>
@@ -10,16 +12,9 @@ using namespace settingsdrive;
 
 namespace {
 
-constexpr int kSystem = 1082;
-constexpr int kRecord = 1081;
-constexpr int kOpenSystemSetting = 1209;
-constexpr int kOpenQcRecords = 1211;
-constexpr int kReturn = 1011;
-constexpr int kHeaderTime = 1017;
-
 void openSystemSetting(AutomationClient& c) {
-    click(c, kSystem);
-    click(c, kOpenSystemSetting);
+    click(c, mainmenu::SystemButton);
+    click(c, recordsmenu::SystemSetting);
     ASSERT_EQ(dialogId(topWindow(c)), 152);
 }
 
@@ -58,24 +53,24 @@ TEST(SystemSettingInTheProgram, TheChosenTimeReachesEveryHeaderTheQcRangeAndStor
         setDate(c, 1131, "2027-03-04T10:20:30");
         click(c, 1090);
         EXPECT_EQ(state(c).value("time").toString(), "2027-03-04T10:20:30");
-        click(c, kReturn);
+        click(c, header::Return);
 
         // Another screen's header.
         click(c, 1083);
         wait(c, 100);
         QJsonObject w = topWindow(c);
         ASSERT_EQ(dialogId(w), 129);
-        EXPECT_EQ(text(w, kHeaderTime).substr(0, 6), "10:20:");
+        EXPECT_EQ(text(w, header::Time).substr(0, 6), "10:20:");
         click(c, 2);
 
         // The QC records' default range ends now.
-        click(c, kSystem);
-        click(c, kOpenQcRecords);
+        click(c, mainmenu::SystemButton);
+        click(c, recordsmenu::QcRecords);
         w = topWindow(c);
         ASSERT_EQ(dialogId(w), 169);
         EXPECT_EQ(control(w, 1198).value("value").toString().left(10), "2027-03-04");
-        EXPECT_EQ(text(w, kHeaderTime).substr(0, 6), "10:20:");
-        click(c, kReturn);
+        EXPECT_EQ(text(w, header::Time).substr(0, 6), "10:20:");
+        click(c, header::Return);
 
         // A sample measured now is stored with the new date.
         openTestScreen(c, 2); // GLU
@@ -102,11 +97,11 @@ TEST(SystemSettingInTheProgram, ADoctorAddedHereIsOfferedInTheSampleRecords) {
         click(c, 1092);
         setText(c, 1153, "ICU");
         click(c, 1);
-        click(c, kReturn);
+        click(c, header::Return);
         EXPECT_EQ(usedEntries(app.state().settings.testedByList),
                   (std::vector<std::string>{"Dr. Wu", "Dr. Li"}));
 
-        click(c, kRecord);
+        click(c, mainmenu::RecordButton);
         const QJsonObject w = topWindow(c);
         ASSERT_EQ(dialogId(w), 167);
         EXPECT_EQ(control(w, 1207).value("items").toArray(), (QJsonArray{"Dr. Wu", "Dr. Li"}));
@@ -123,27 +118,27 @@ TEST(SystemSettingInTheProgram, TheSavedNameAndPrinterStayInForceWhileReopeningS
         setText(c, 1118, "  City Hospital ");
         selectIndex(c, 1130, 1);
         click(c, 1087);
-        click(c, kReturn);
+        click(c, header::Return);
 
         openSystemSetting(c);
         const QJsonObject w = topWindow(c);
         EXPECT_EQ(text(w, 1118), "");
         EXPECT_EQ(control(w, 1130).value("index").toInt(), 0);
-        click(c, kReturn);
+        click(c, header::Return);
 
         const QJsonObject a4 = previewMeasuredSample(c);
         EXPECT_EQ(a4.value("width").toInt(), 793);
         EXPECT_TRUE(drawn(a4, "City Hospital Test Report"));
         click(c, 2); // leave the preview
-        click(c, kReturn);
-        click(c, kReturn);
+        click(c, header::Return);
+        click(c, header::Return);
 
         // Edit and Save on the start values store them: the strip printer and no name.
         openSystemSetting(c);
         click(c, 1086);
         click(c, 1087);
-        click(c, kReturn);
-        click(c, kRecord);
+        click(c, header::Return);
+        click(c, mainmenu::RecordButton);
         selectRows(c, 1196, "0");
         click(c, 1089);
         const QJsonObject strip = send(c, R"({"op":"page"})");
