@@ -1,6 +1,9 @@
 #include "runfixture.h"
 
 #include "domain/measure/qcselection.h"
+#include "domain/training/qchistory.h"
+#include "domain/training/qcresults.h"
+#include "domain/training/trainingphotometer.h"
 
 namespace {
 
@@ -107,6 +110,71 @@ TEST_F(QcRunTest, StopLeavesTheRunAndTheNextMeasurementFinishes) {
     measure(3);
     EXPECT_EQ(run.step(), ReagentBlankStep);
     EXPECT_TRUE(effects.messages.empty());
+}
+
+// With a recorder the run keeps each material's result as it finishes, the materials of one
+// run under one number, and names the materials out of control after "QC Finished!".
+TEST_F(QcRunTest, RecorderKeepsTheResultsAndTheMessagesFollowQcFinished) {
+    TrainingRecords records;
+    TrainingQcRecorder recorder(records);
+    run.setQcRecorder(&recorder);
+    TestDefinition& glu = tableTest("GLU");
+    glu.qcMaterials[1] = {"B2", 0, 0.1f, -10.0f}; // the demonstration's 0 is within its SD
+    glu.qcMaterials[2] = {"B3", 0, 50.0f, 40.0f};
+    openWith("GLU");
+    measure();
+    for (std::int64_t runNumber = 1; runNumber <= 2; ++runNumber) {
+        effects.messages.clear();
+        ASSERT_TRUE(chooseMaterials({1, 2, 3}));
+        for (int material = 1; material <= 3; ++material) {
+            effects.clock += 60;
+            measure();
+            ASSERT_EQ(records.qcResults.size(), static_cast<std::size_t>(3 * (runNumber - 1) + material));
+            const QcResult& stored = records.qcResults.back();
+            const QcMaterial& m = state.currentTest.qcMaterials[static_cast<std::size_t>(material - 1)];
+            EXPECT_EQ(stored, (QcResult{"GLU", material, m.batchNo, m.meanValue, m.minValue, 0.0f,
+                                        effects.clock, runNumber}));
+        }
+        const std::string again = runNumber == 2 ? ", 2-2s" : "";
+        EXPECT_EQ(effects.messages, (std::vector<std::string>{
+                                        "QC Finished!", "QC Material 1 out of control: 1-3s" + again + "!",
+                                        "QC Material 3 out of control: 1-3s" + again + "!"}));
+    }
+
+    // A run stopped halfway keeps what it measured and names nothing.
+    effects.messages.clear();
+    ASSERT_TRUE(chooseMaterials({1, 3}));
+    measure();
+    run.stop();
+    EXPECT_EQ(records.qcResults.size(), 7u);
+    EXPECT_EQ(records.qcResults.back().run, 3);
+    EXPECT_TRUE(effects.messages.empty());
+}
+
+// A QC run on the training photometer gives what a measurement by the model gives at the same
+// time: the run and the start-up history measure alike, blanks included.
+TEST_F(QcRunTest, RunMeasuresWhatTheModelMeasures) {
+    const TrainingModelState state0;
+    TrainingPhotometer model({1, 0.0}, state0);
+    photometer.answering = &model;
+    run.setResultRules({ResultRules::Photometric, {}});
+    for (const int blank : {NoBlank, ReagentBlank}) {
+        SCOPED_TRACE(blank);
+        for (const char* name : {"GLU", "TG"}) {
+            tableTest(name).blankMethod = blank;
+            openWith(name);
+            measure(); // distilled water
+            if (blank == ReagentBlank) {
+                measure();
+            }
+            ASSERT_TRUE(chooseMaterials({1}));
+            measure();
+            ASSERT_TRUE(run.lastResult());
+            EXPECT_EQ(run.lastResult()->concentration,
+                      measureQcResult(model, state.currentTest, 1, effects.clock, nullptr))
+                << name;
+        }
+    }
 }
 
 } // namespace

@@ -214,6 +214,7 @@ bool TestRun::startQcRun() {
     for (int material = 1; material <= 3; ++material) {
         if (isSelected(m_state.currentTest, material)) {
             qcIndex = material;
+            m_qcRun = m_qcRecorder ? m_qcRecorder->beginRun() : 0;
             promptText = qcPrompt(material);
             setStep(QcStep);
             m_model.stopEnabled = true;
@@ -399,6 +400,9 @@ void TestRun::onDone() {
         const PhotometricResult result = resultOf(blankCorrected(test, measured, m_blanks));
         m_lastResult = result;
         concentration = result.concentration;
+        if (m_qcRecorder) {
+            m_qcRecorder->record(test, qcIndex, result.concentration, m_aspiration.startTime, m_qcRun);
+        }
         qcDone({result.absorbance, result.rate, 0});
         break;
     }
@@ -478,6 +482,11 @@ void TestRun::qcDone(const MeasuredValues& result) {
         promptText = qcPrompt(next);
     } else {
         m_effects.message("QC Finished!");
+        if (m_qcRecorder) {
+            for (const std::string& message : m_qcRecorder->finishRun(test.name, m_qcRun)) {
+                m_effects.message(message);
+            }
+        }
         qcIndex = 1;
         askNextSample();
         setStep(SampleStep);

@@ -3,6 +3,7 @@
 #include "domain/core/windowhandle.h"
 #include "domain/measure/photometer.h"
 #include "domain/measure/photometricresult.h"
+#include "domain/measure/qcrecorder.h"
 #include "domain/measure/testsession.h"
 
 #include <cstdint>
@@ -89,6 +90,11 @@ public:
 
     // How the measurements that finish from now on are turned into results.
     void setResultRules(RunResultRules rules) { m_rules = std::move(rules); }
+
+    // Where the QC runs started from now on keep their results (null, as at first: nowhere).
+    // The recorder must outlive the run. With one, each QC material's result is recorded when
+    // its measurement finishes, and the recorder's messages follow "QC Finished!".
+    void setQcRecorder(QcRecorder* recorder) { m_qcRecorder = recorder; }
 
     // The screen's members, exchanged with its controls.
     int sampleNumber = 1;      // Sample SN box; the number of the next sample
@@ -184,6 +190,8 @@ private:
     RunEffects& m_effects;
     Photometer& m_photometer;
     RunResultRules m_rules;
+    QcRecorder* m_qcRecorder = nullptr;
+    std::int64_t m_qcRun = 0; // the recorder's number of the QC run in progress
     RunScreenModel m_model;
     Aspiration m_aspiration;
     std::vector<PhotometerReading> m_readings;
