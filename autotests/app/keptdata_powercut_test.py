@@ -33,7 +33,7 @@ class Model:
 
     def __init__(self):
         self.tests = []  # added tests by slot, None where a slot was freed
-        self.samples = {}  # SN -> [name, {test: concentration as "%.1f"}]
+        self.samples = {ANCHOR: ["", {}]}  # SN -> [name, {test: concentration as "%.1f"}]
         self.hospital = ""
         self.doctors = []  # (abbr, name)
 
@@ -45,11 +45,25 @@ class Model:
                 list(self.doctors))
 
 
+ANCHOR = "KEEP"  # a sample never deleted: its report prints the hospital name
+
+
+def report_hospital(q):
+    """The hospital name as the anchor sample's report prints it (its first line)."""
+    q.click(k.MENU_RECORD)
+    k.select_sample(q, ANCHOR)
+    q.click(k.SR_PREVIEW)
+    q.expect_top("PrintPreviewDlg")
+    first = q.do(op="page")["texts"][0]["text"]
+    q.home()
+    return first
+
+
 def read_view(q, defaults):
     tests = k.test_names(q)
     added = tests[len(defaults):] if tests[:len(defaults)] == defaults else tests
-    hospital, lists = k.system_setting_view(q)
-    return added, k.samples(q), hospital, lists[k.REF_BY]
+    _, lists = k.system_setting_view(q)
+    return added, k.samples(q), report_hospital(q), lists[k.REF_BY]
 
 
 def one_decimal(text):
@@ -72,8 +86,9 @@ class Actions:
         choices = []
         if len(model.samples) < MAX_SAMPLES:
             choices += [self.add_sample] * 3
-        if model.samples:
-            choices += [self.add_result] * 4 + [self.delete_sample, self.rename_sample]
+        choices += [self.add_result] * 4 + [self.rename_sample]
+        if len(model.samples) > 1:
+            choices.append(self.delete_sample)
         if FIXED_TESTS + len(model.test_names()) < MAX_TESTS:
             choices.append(self.add_test)
         if model.test_names():
@@ -101,7 +116,7 @@ class Actions:
         return f"add result {test}={conc} to {sn}", lambda: k.add_result(q, sn, test, conc), apply
 
     def delete_sample(self, q, model):
-        sn = self.rng.choice(sorted(model.samples))
+        sn = self.rng.choice(sorted(set(model.samples) - {ANCHOR}))
 
         def apply(m):
             del m.samples[sn]
@@ -192,7 +207,7 @@ def main():
             verified = False
             # A fifth of the kills come during start-up and the self-test; the rest while
             # the operator works.
-            during_startup = rng.random() < 0.2
+            during_startup = defaults is not None and rng.random() < 0.2
             killer = None
             if during_startup:
                 killer = threading.Timer(rng.uniform(0, 0.6), lambda p=q.proc: p.send_signal(signal.SIGKILL))
@@ -202,6 +217,7 @@ def main():
                 shown = read_view(q, defaults) if defaults is not None else None
                 if defaults is None:
                     defaults = k.test_names(q)[:FIXED_TESTS]
+                    k.add_sample(q, ANCHOR)  # before any kill
                     shown = read_view(q, defaults)
                 if shown != model.view():
                     # Only the action in progress at the last kill may be missing.

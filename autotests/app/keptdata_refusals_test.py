@@ -116,28 +116,28 @@ def empty_file(good, path):
 
 
 CASES = [
-    # (what, make the file, must SQLite itself find it bad)
-    ("random bytes", random_bytes, True),
-    ("a text file", text_file, True),
-    ("a 0-byte file", empty_file, False),
-    ("another program's SQLite database", foreign, False),
-    ("a truncated database", truncated, True),
-    ("a database with damaged pages", damaged, True),
-    ("a database of a newer version", newer, False),
+    # (what, make the file, must SQLite itself find it bad, what the message says it is)
+    ("random bytes", random_bytes, True, "not a Quorin database"),
+    ("a text file", text_file, True, "not a Quorin database"),
+    ("a 0-byte file", empty_file, False, "not a Quorin database"),
+    ("another program's SQLite database", foreign, False, "not a Quorin database"),
+    ("a truncated database", truncated, True, "damaged"),
+    ("a database with damaged pages", damaged, True, "damaged"),
+    ("a database of a newer version", newer, False, "newer"),
 ]
 
 
-def refused(binary, path, what):
+def refused(binary, path, what, says):
     before = k.checksum(path)
     status, out, err = k.run_refused(binary, path)
     check(f"{what}: refused with a non-zero exit", status != 0, f"status {status}")
     check(f"{what}: no request is answered", out == "", out[:200])
     message = err.strip()
-    check(f"{what}: standard error says why, naming the file", message != "" and path in message, message[:300])
+    check(f"{what}: standard error says why ({says!r}), naming the file", path in message and says in message,
+          message[:300])
     check(f"{what}: the file keeps its bytes", k.checksum(path) == before)
     check(f"{what}: no journal is left beside it", k.sidecars(path) == [], k.sidecars(path))
     print(f"     message: {message[:300]}")
-    return message
 
 
 def second_program(binary, folder):
@@ -150,7 +150,7 @@ def second_program(binary, folder):
         status, out, err = k.run_refused(binary, path)
         check("a second program on the same file: refused with a non-zero exit", status != 0, f"status {status}")
         check("the second program answers no request", out == "", out[:200])
-        check("the second program says why, naming the file", err.strip() != "" and path in err, err[:300])
+        check("the second program says why (in use), naming the file", path in err and "in use" in err, err[:300])
         print(f"     message: {err.strip()[:300]}")
         after = {p: k.checksum(p) for p in [path] + k.sidecars(path)}
         check("the second program leaves the files as they were", after == before)
@@ -178,13 +178,12 @@ def main():
     try:
         good = os.path.join(folder.name, "good.sqlite")
         make_database(binary, good)
-        messages = {}
-        for what, make, bad_for_sqlite in CASES:
+        for what, make, bad_for_sqlite, says in CASES:
             path = os.path.join(folder.name, what.replace(" ", "_").replace("'", "") + ".sqlite")
             make(good, path)
             if bad_for_sqlite:
                 check(f"{what}: SQLite itself finds it bad", k.integrity(path) != "ok")
-            messages[what] = refused(binary, path, what)
+            refused(binary, path, what, says)
         # The good file is still taken (the refusals above are not a fault of the program).
         q = k.Program(binary, data=good)
         try:

@@ -74,6 +74,29 @@ def combo_items(q, screen_way, control):
     return items
 
 
+GENERAL = [(1121, "text", "2400"), (1312, "checked", False), (1245, "checked", True), (1246, "checked", False),
+           (1265, "checked", False)]  # lamp idle time, ASTM mode, Flowcell, Cuvette, position check
+
+
+def set_general_values(q):
+    """Saves the general values an operator at the default level can change, but the printer."""
+    k.open_system_setting(q)
+    q.click(k.SETTINGS_EDIT)
+    q.do(op="set_text", id=1121, text="2400")
+    q.click(1312)  # ASTM mode off
+    q.click(1245)  # Flowcell
+    q.click(1265)  # no position check
+    q.click(k.SETTINGS_SAVE)
+    q.home()
+
+
+def general_values(q):
+    window = k.open_system_setting(q)
+    values = [(c, field, q.control(c, window)[field]) for c, field, _ in GENERAL]
+    q.home()
+    return values
+
+
 def snapshot(q):
     """Everything the checks compare between runs, read from the screens."""
     hospital, lists = k.system_setting_view(q)
@@ -89,6 +112,7 @@ def snapshot(q):
     q.home()
     return {
         "tests": k.test_names(q),
+        "general values": general_values(q),
         "templates": k.template_names(q),
         "template tests": k.template_tests(q, TEMPLATE),
         "hospital": hospital,
@@ -110,6 +134,7 @@ def first_run(q):
     k.add_test(q, NEW_TEST, ref_upper="6.5", ref_lower="4.0")
     k.add_template(q, TEMPLATE, ["GLU", NEW_TEST])
     k.add_value(q, k.REF_BY, DOCTOR[1], DOCTOR[0])
+    set_general_values(q)
     k.set_hospital(q, HOSPITAL)
     k.add_sample(q, "S001", "John Smith", ref_by=DOCTOR[1], tested="2026-11-30T08:15:00")
     k.add_result(q, "S001", "GLU", "7.25")
@@ -130,6 +155,7 @@ def expected_content(seen):
     check("Select Test lists the new test", NEW_TEST in seen["tests"], seen["tests"])
     check("the template holds GLU and the new test", seen["template tests"] == ["GLU", NEW_TEST], seen["template tests"])
     check("System Setting shows the hospital name", seen["hospital"] == HOSPITAL, seen["hospital"])
+    check("System Setting shows the general values saved", seen["general values"] == GENERAL, seen["general values"])
     check("System Setting lists the doctor under Ref. by", seen["value lists"][k.REF_BY] == [DOCTOR],
           seen["value lists"])
     s = seen["samples"]
