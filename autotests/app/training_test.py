@@ -192,11 +192,121 @@ def test_glu_calibration(binary, shots):
     program.quit()
 
 
+def least_squares_slope(points):
+    n = len(points)
+    mx = sum(x for x, _ in points) / n
+    my = sum(y for _, y in points) / n
+    return sum((x - mx) * (y - my) for x, y in points) / sum((x - mx) ** 2 for x, _ in points)
+
+
+def test_kinetics_curve(binary):
+    # CHOL with a factor that makes its rise plain to see: flat through the delay (10 s), then
+    # a straight rise over the measuring time (10 s) whose least-squares slope is the A/min.
+    program = Program(binary)
+    program.open_test(CHOL_ROW)
+    program.edit_test(dict(op="set_text", id=PARAM_FACTOR, text="20"))
+    for _ in range(3):
+        rate, conc = program.sample()
+        points = program.request(op="chart", id=RUN_CHART)["points"]
+        delay = [y for x, y in points if x <= 10]
+        rise = [(x, y) for x, y in points if 10 <= x <= 20]
+        slope = least_squares_slope(rise)
+        check(max(delay) - min(delay) < 0.0005, f"CHOL flat in the delay: {delay}")
+        check(slope > 0 and all(abs(y - (rise[0][1] + slope * (x - 10))) < 0.0006 for x, y in rise),
+              f"CHOL rises straight: {rise}")
+        check(abs(slope * 60 - rate) <= 0.0006, f"CHOL A/min {rate} is the slope {slope * 60}")
+        check(abs(conc - rate * 20) <= 0.0005 * 20 + 0.0015, f"CHOL {conc} is {rate} x 20")
+    program.quit()
+
+
+def test_reagent_blank(binary, shots):
+    program = Program(binary)
+    factor = glu_factor(program)
+    program.open_test(GLU_ROW)
+    if shots:
+        program.sample()
+        program.request(op="screenshot", path=os.path.join(shots, "glu-run.png"))
+    program.edit_test(dict(op="select", id=PARAM_BLANK, text="Reagent blank"))
+    check(program.text(RUN_PROMPT) == "Please aspirate Reagent blank!", program.text(RUN_PROMPT))
+    program.aspirate()
+    blank = number(program.text(RUN_ABS))
+    check(0.03 <= blank <= 0.1, f"reagent blank reads {blank}")
+    for _ in range(3):
+        absorbance, conc = program.sample()
+        raw = program.request(op="chart", id=RUN_CHART)["points"][-1][1]
+        check(abs(absorbance - (raw - blank)) <= 0.0011, f"blank {blank} subtracted: {raw} -> {absorbance}")
+        check(abs(conc - absorbance * factor) <= 0.0005 * factor + 0.0015, f"{conc} is {absorbance} x {factor}")
+    program.quit()
+
+
+def glu_concentrations(binary, count, *edits):
+    program = Program(binary)
+    factor = glu_factor(program)
+    program.open_test(GLU_ROW)
+    if edits:
+        program.edit_test(*edits)
+    results = [program.sample() for _ in range(count)]
+    program.quit()
+    for sn, (absorbance, conc) in enumerate(results, 1):
+        check(abs(conc - absorbance * factor) <= 0.0005 * factor + 0.0015, f"GLU {sn}: {conc} is {absorbance} x F")
+    return [conc for _, conc in results]
+
+
+def test_secondary_wavelength(binary):
+    # A turbid sample reads high at one wavelength; the bichromatic difference cancels it.
+    count = 48  # the sample table holds 50
+    single = glu_concentrations(binary, count)
+    double = glu_concentrations(binary, count, dict(op="select", id=PARAM_SECONDARY, text="340"))
+    turbid = [sn for sn in range(count) if single[sn] - double[sn] > 0.3]
+    check(turbid, "some sample is turbid")
+    for sn in range(count):
+        if sn not in turbid:
+            check(abs(single[sn] - double[sn]) < 0.15, f"clear sample {sn + 1}: {single[sn]} / {double[sn]}")
+
+
+def test_non_linear_calibration(binary):
+    # TG with three standards calibrated Non-linear: a sample between two standards reads off
+    # the segment that joins them.
+    program = Program(binary)
+    program.open_test(TG_ROW)
+    program.request(op="click", id=RUN_PARA)
+    program.request(op="click", id=PARAM_CALIB)
+    program.request(op="select", id=CALIBPARAM_METHOD, text="Non-linear")
+    program.request(op="click", id=OK)
+    program.request(op="click", id=OK)
+    program.aspirate()
+    program.request(op="click", id=RUN_CALIB)
+    for _ in range(6):  # three standards, twice each
+        program.aspirate()
+    check(program.text(CALIBRESULT_FACTOR) == "Multi-Factor", program.text(CALIBRESULT_FACTOR))
+    program.request(op="click", id=OK)
+    results = [program.sample() for _ in range(12)]
+    program.close_to_main_menu()
+    record = program.calibration_record("TG")
+    program.quit()
+    check(record["factor"] == "Multi-Factor", f"TG record factor {record['factor']}")
+    curve = [(0.0, 0.0)] + [(float(a), float(c)) for c, a in record["rows"]]
+    check(len(curve) == 4 and all(a < b for (a, _), (b, _) in zip(curve, curve[1:])), f"TG curve {curve}")
+    between = 0
+    for rate, conc in results:
+        signal = rate * 10 / 60  # the rise over the 10 s measuring time
+        for (a1, c1), (a2, c2) in zip(curve[1:], curve[2:]):
+            if a1 + 0.002 < signal < a2 - 0.002:
+                between += 1
+                expected = c1 + (signal - a1) * (c2 - c1) / (a2 - a1)
+                check(abs(conc - expected) <= 0.02, f"TG {signal}: {conc} is not {expected} off {curve}")
+    check(between > 0, "some TG sample lies between two standards")
+
+
 def main():
     binary = sys.argv[1]
     shots = sys.argv[2] if len(sys.argv) > 2 else None
     test_glu_results(binary)
     test_glu_calibration(binary, shots)
+    test_kinetics_curve(binary)
+    test_reagent_blank(binary, shots)
+    test_secondary_wavelength(binary)
+    test_non_linear_calibration(binary)
     if failures:
         print(f"{len(failures)} checks failed")
         return 1
