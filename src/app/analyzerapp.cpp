@@ -103,7 +103,8 @@ std::unique_ptr<Dialog> AnalyzerApp::createScreen(Screen screen) {
     case Screen::QcRecords:
         return std::make_unique<QcRecordsDlg>(m_ui, m_state, *m_qcChart, *m_reports);
     case Screen::SystemSetting:
-        return std::make_unique<SystemSettingDlg>(m_ui, m_state.settings, m_kept.get());
+        return std::make_unique<SystemSettingDlg>(m_ui, m_state.settings, m_kept.get(),
+                                                  m_kept ? m_kept->general() : nullptr);
     case Screen::RecordsMenu:
         return std::make_unique<RecordsMenuDlg>(m_ui, *this);
     }

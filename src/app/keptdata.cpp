@@ -34,11 +34,15 @@ KeptData::KeptData(std::unique_ptr<DataStore> store, AppState& state, Clock& clo
     : m_store(std::move(store)), m_state(state), m_clock(clock), m_training(training), m_clockOffset(clockOffset) {}
 
 KeptTarget KeptData::target() {
-    return KeptTarget{m_state.settings, m_state.tests, m_state.templates, m_state.samples, m_keptOffset, m_training};
+    return KeptTarget{m_state.settings, m_state.tests,  m_state.templates, m_state.samples,
+                      m_keptOffset,     m_training, &m_general};
 }
 
 bool KeptData::load() {
     const bool kept = m_store->load(target());
+    // Data kept before the general values were: the settings hold the three that Save stored.
+    if (kept && m_general.hospitalName.empty() && !m_state.settings.hospitalName.empty())
+        m_general.hospitalName = m_state.settings.hospitalName;
     if (kept && m_clockOffset == ClockOffset::Kept)
         m_clock.setOffsetSeconds(m_keptOffset);
     return kept;
@@ -48,7 +52,8 @@ std::string KeptData::write() {
     if (m_clockOffset == ClockOffset::Kept)
         m_keptOffset = m_clock.offsetSeconds();
     return m_store->save(
-        KeptView{m_state.settings, m_state.tests, m_state.templates, m_state.samples, m_keptOffset, m_training});
+        KeptView{m_state.settings, m_state.tests, m_state.templates, m_state.samples, m_keptOffset, m_training,
+                 &m_general});
 }
 
 void KeptData::persist() {

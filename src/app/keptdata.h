@@ -29,6 +29,9 @@ public:
              ClockOffset clockOffset);
 
     const std::string& path() const { return m_store->path(); }
+    // The general values of System Setting as its last Save took them; every opening of the
+    // screen starts from them.
+    GeneralSettings* general() { return &m_general; }
 
     // Reads the kept data into the state; false when the file holds none yet.
     bool load();
@@ -51,6 +54,7 @@ private:
     Clock& m_clock;
     TrainingRecords* m_training;
     ClockOffset m_clockOffset;
+    GeneralSettings m_general;
     std::int64_t m_keptOffset = 0;
     std::optional<std::string> m_chosenBackup;
     std::string m_lastFailure;

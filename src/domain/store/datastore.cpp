@@ -36,6 +36,7 @@ static_assert(std::size(kSchemaSteps) == DataStore::kSchemaVersion);
 constexpr const char* kSystemRow = "system";
 constexpr const char* kClockOffsetRow = "clock_offset";
 constexpr const char* kModelRow = "model";
+constexpr const char* kGeneralRow = "general";
 constexpr const char* kBackupInfix = ".backup-";
 constexpr std::size_t kBackupStampLength = 15; // YYYYMMDD-HHMMSS
 
@@ -298,6 +299,7 @@ struct DataStore::Saved {
     std::array<std::string, TemplateTable::kSlotCount> templates;
     std::array<std::string, SampleTable::kSlotCount> samples;
     std::string settings;
+    std::string general;
     std::optional<std::int64_t> clockOffset;
     std::vector<std::string> calibrations;
     std::vector<QcResult> qcResults;
@@ -413,6 +415,13 @@ bool DataStore::load(const KeptTarget& target) {
         } catch (...) {
         }
     });
+    GeneralSettings general;
+    if (target.general)
+        general = *target.general;
+    eachRow(m_db, "SELECT 0, value FROM settings WHERE name='general'", [&](std::int64_t, std::string bytes) {
+        if (decodeRecord(bytes, general))
+            saved->general = std::move(bytes);
+    });
     if (target.training) {
         eachRow(m_db, "SELECT seq, record FROM calibrations ORDER BY seq", [&](std::int64_t, std::string bytes) {
             CalibrationRecord record;
@@ -438,6 +447,8 @@ bool DataStore::load(const KeptTarget& target) {
     target.templates = std::move(templates);
     target.samples = std::move(samples);
     target.clockOffset = clockOffset;
+    if (target.general)
+        *target.general = std::move(general);
     if (target.training)
         *target.training = std::move(training);
     m_saved = std::move(saved);
@@ -501,6 +512,8 @@ std::string DataStore::save(const KeptView& view) {
     std::string settings = encodeRecord(view.settings);
     const bool settingsChanged = settings != m_saved->settings;
     const bool clockChanged = m_saved->clockOffset != view.clockOffset;
+    std::string general = view.general ? encodeRecord(*view.general) : m_saved->general;
+    const bool generalChanged = general != m_saved->general;
 
     // The training instrument's records are appended to, and now and then cut at the front.
     std::vector<std::pair<int, std::string>> calibrations;
@@ -522,7 +535,7 @@ std::string DataStore::save(const KeptView& view) {
     }
     const bool trainingCut = view.training && (view.training->calibrations.size() < m_saved->calibrations.size() ||
                                                view.training->qcResults.size() < m_saved->qcResults.size());
-    if (tests.empty() && templates.empty() && samples.empty() && !settingsChanged && !clockChanged &&
+    if (tests.empty() && templates.empty() && samples.empty() && !settingsChanged && !clockChanged && !generalChanged &&
         calibrations.empty() && qcChanged.empty() && !modelChanged && !trainingCut)
         return {};
 
@@ -555,6 +568,8 @@ std::string DataStore::save(const KeptView& view) {
         rc = setting.run(kSystemRow, settings);
     if (rc == SQLITE_OK && clockChanged)
         rc = setting.run(kClockOffsetRow, std::to_string(view.clockOffset));
+    if (rc == SQLITE_OK && generalChanged)
+        rc = setting.run(kGeneralRow, general);
     if (rc == SQLITE_OK && modelChanged)
         rc = setting.run(kModelRow, model);
     if (rc == SQLITE_OK && view.training) {
@@ -591,6 +606,7 @@ std::string DataStore::save(const KeptView& view) {
         m_saved->samples[static_cast<std::size_t>(slot)] = std::move(bytes);
     m_saved->settings = std::move(settings);
     m_saved->clockOffset = view.clockOffset;
+    m_saved->general = std::move(general);
     if (view.training) {
         m_saved->calibrations.resize(view.training->calibrations.size());
         for (auto& [seq, bytes] : calibrations)

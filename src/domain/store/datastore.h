@@ -1,5 +1,6 @@
 #pragma once
 #include "domain/core/appstate.h"
+#include "domain/settings/systemsettingrules.h"
 #include "domain/training/trainingrecords.h"
 
 #include <cstdint>
@@ -19,6 +20,7 @@ struct KeptView {
     const SampleTable& samples;
     std::int64_t clockOffset = 0;
     const TrainingRecords* training = nullptr; // null unless the training instrument runs
+    const GeneralSettings* general = nullptr;  // the general values System Setting's Save took
 };
 
 // Where kept data are loaded into.
@@ -29,6 +31,7 @@ struct KeptTarget {
     SampleTable& samples;
     std::int64_t& clockOffset;
     TrainingRecords* training = nullptr;
+    GeneralSettings* general = nullptr;
 };
 
 // Why a database file is not opened or not taken (nothing of the file is changed for any).

@@ -173,6 +173,18 @@ template <typename Io> void fields(Io& io, SystemSettings& s) {
     fields(io, s.departmentList);
 }
 
+template <typename Io> void fields(Io& io, GeneralSettings& g) {
+    io(g.hospitalName);
+    io(g.instrumentSn);
+    io(g.lampIdleTime);
+    io(g.printerKind);
+    io(g.printInSeries);
+    io(g.astmMode);
+    io(g.transmission);
+    io(g.colorimetry);
+    io(g.positionCheck);
+}
+
 template <typename Io> void fields(Io& io, CalibrationRecord& c) {
     io(c.testName);
     io(c.calibrationMethod);
@@ -234,6 +246,7 @@ std::string encodeRecord(const TestDefinition& r) { return encode(r); }
 std::string encodeRecord(const TestTemplate& r) { return encode(r); }
 std::string encodeRecord(const SampleRecord& r) { return encode(r); }
 std::string encodeRecord(const SystemSettings& r) { return encode(r); }
+std::string encodeRecord(const GeneralSettings& r) { return encode(r); }
 std::string encodeRecord(const CalibrationRecord& r) { return encode(r); }
 std::string encodeRecord(const QcResult& r) { return encode(r); }
 std::string encodeRecord(const TrainingModelState& r) { return encode(r); }
@@ -242,6 +255,7 @@ bool decodeRecord(const std::string& b, TestDefinition& r) { return decode(b, r)
 bool decodeRecord(const std::string& b, TestTemplate& r) { return decode(b, r); }
 bool decodeRecord(const std::string& b, SampleRecord& r) { return decode(b, r); }
 bool decodeRecord(const std::string& b, SystemSettings& r) { return decode(b, r); }
+bool decodeRecord(const std::string& b, GeneralSettings& r) { return decode(b, r); }
 bool decodeRecord(const std::string& b, CalibrationRecord& r) { return decode(b, r); }
 bool decodeRecord(const std::string& b, QcResult& r) { return decode(b, r); }
 bool decodeRecord(const std::string& b, TrainingModelState& r) { return decode(b, r); }

@@ -4,6 +4,7 @@
 #include "domain/core/testdefinition.h"
 #include "domain/core/testtemplate.h"
 #include "domain/records/calibrationrecord.h"
+#include "domain/settings/systemsettingrules.h"
 #include "domain/training/trainingphotometer.h"
 #include "domain/training/trainingrecords.h"
 
@@ -18,6 +19,7 @@ std::string encodeRecord(const TestDefinition& record);
 std::string encodeRecord(const TestTemplate& record);
 std::string encodeRecord(const SampleRecord& record);
 std::string encodeRecord(const SystemSettings& record);
+std::string encodeRecord(const GeneralSettings& record);
 std::string encodeRecord(const CalibrationRecord& record);
 std::string encodeRecord(const QcResult& record);
 std::string encodeRecord(const TrainingModelState& record);
@@ -26,6 +28,7 @@ bool decodeRecord(const std::string& bytes, TestDefinition& record);
 bool decodeRecord(const std::string& bytes, TestTemplate& record);
 bool decodeRecord(const std::string& bytes, SampleRecord& record);
 bool decodeRecord(const std::string& bytes, SystemSettings& record);
+bool decodeRecord(const std::string& bytes, GeneralSettings& record);
 bool decodeRecord(const std::string& bytes, CalibrationRecord& record);
 bool decodeRecord(const std::string& bytes, QcResult& record);
 bool decodeRecord(const std::string& bytes, TrainingModelState& record);

@@ -51,8 +51,9 @@ int fieldId(GeneralField field) {
 
 } // namespace
 
-SystemSettingDlg::SystemSettingDlg(UiContext& ui, SystemSettings& settings, ::DataMaintenance* data)
-    : Dialog(kSystemSettingTemplate, ui), m_settings(settings), m_data(data),
+SystemSettingDlg::SystemSettingDlg(UiContext& ui, SystemSettings& settings, ::DataMaintenance* data,
+                                   GeneralSettings* keptGeneral)
+    : Dialog(kSystemSettingTemplate, ui), m_settings(settings), m_data(data), m_keptGeneral(keptGeneral),
       m_header(*this, ScreenHeader::ReturnButton::Enabled, ScreenHeader::LogoClick::About) {
     bind(Edit, Notify::Clicked, [this] { editGeneral(); });
     bind(Save, Notify::Clicked, [this] { saveGeneral(); });
@@ -81,10 +82,7 @@ SystemSettingDlg::SystemSettingDlg(UiContext& ui, SystemSettings& settings, ::Da
     bind(AddValue, Notify::Clicked, [this] { runItemValue(ValueAction::Add); });
     bind(EditValue, Notify::Clicked, [this] { runItemValue(ValueAction::Edit); });
     bind(DeleteValue, Notify::Clicked, [this] { deleteValueRow(); });
-    onTimer([this](int id) {
-        if (id == header::ClockTimer)
-            clockTick();
-    });
+    m_header.followClock([this] { showClockOnPicker(); });
 }
 
 SystemSettingDlg::~SystemSettingDlg() = default;
@@ -104,7 +102,7 @@ void SystemSettingDlg::exchange(DataExchange& dx) {
 
 void SystemSettingDlg::onInitDialog() {
     m_header.setUp();
-    m_general = GeneralSettings{};
+    m_general = m_keptGeneral ? *m_keptGeneral : GeneralSettings{};
     m_parameter = 0;
     QComboBox* printer = combo(Printer);
     printer->addItem("Internal printer");
@@ -178,6 +176,10 @@ void SystemSettingDlg::saveGeneral() {
         return;
     }
     storeGeneral(m_settings, m_general);
+    if (m_keptGeneral) {
+        *m_keptGeneral = m_general;
+        m_keptGeneral->hospitalName = m_settings.hospitalName; // as stored: trimmed
+    }
     endGeneralEditing();
 }
 
@@ -203,8 +205,7 @@ void SystemSettingDlg::showCurrentTime() {
     dx.dateTime(Picker, now);
 }
 
-void SystemSettingDlg::clockTick() {
-    m_header.tick();
+void SystemSettingDlg::showClockOnPicker() {
     // The picker shows whole seconds: between two of them a tick has nothing to change.
     if (!isEnabledControl(Picker) && ui().clock.nowSeconds() != m_pickerSecond)
         showCurrentTime();
@@ -230,7 +231,7 @@ void SystemSettingDlg::saveTime() {
     // The chosen moment becomes the program's local time; the computer's clock is left alone.
     ui().clock.setNowSeconds(chosen);
     endTimeEditing();
-    clockTick();
+    m_header.tick();
 }
 
 void SystemSettingDlg::endTimeEditing() {
@@ -292,7 +293,7 @@ void SystemSettingDlg::runItemValue(ValueAction action) {
         }
     }
     // The clock stands still while the prompt is open.
-    killTimer(header::ClockTimer);
+    m_header.stopClock();
     const ItemValueTexts texts = itemValueTexts(parameter(), action);
     ItemValueDlg item(ui());
     item.prepare(texts.caption, texts.title, "abbr.");
