@@ -2,7 +2,7 @@
 // and shown as the print preview shows it, against an empty A4 page painted the same way in the
 // same run. The same report printed to a PDF file is measured too.
 #include "domain/core/appstate.h"
-#include "platform/pagesurface.h"
+#include "platform/recordedpage.h"
 #include "platform/printer.h"
 #include "domain/print/externalreport.h"
 #include "domain/print/printjob.h"
@@ -72,9 +72,10 @@ void qcReport(BenchServices& services, const AppState& state, const std::vector<
     test.name = "CHOL";
     test.primaryWavelength = "505";
     const QcStatistics stats = qcStatistics(records, 0);
-    ExternalReport report(services, state);
-    report.setPreview(preview);
-    report.beginJob(2);
+    const std::unique_ptr<ReportTarget> target =
+        makeReportTarget(services, preview ? ReportOutput::Preview : ReportOutput::Printer);
+    ExternalReport report(services, state, *target);
+    report.beginJob();
     report.printQcReport("", records.front().entries[0].date, records.back().entries[0].date, records, 60,
                          test, 0, stats.mean, stats.sd, qcJudgement("CHOL"));
     report.finishJob();

@@ -1,8 +1,8 @@
-#include "platform/dataexchange.h"
+// The data exchange of a dialog, declared with it.
+#include "platform/dialog.h"
 
 #include "domain/core/valuehelpers.h"
 #include "platform/controls.h"
-#include "platform/dialog.h"
 
 #include <QComboBox>
 #include <QRadioButton>

@@ -352,8 +352,9 @@ void Dialog::startTimer(int id, int periodMs, HostCadence cadence) {
         cadence);
 }
 
-void Dialog::startTimer(int id, int periodMs, std::function<void()> tick) {
-    m_ui.timers.start(m_timerOwner, id, periodMs, [tick = std::move(tick)](int) { tick(); });
+void Dialog::startTimer(int id, int periodMs, std::function<void()> tick, HostCadence cadence) {
+    m_ui.timers.start(
+        m_timerOwner, id, periodMs, [tick = std::move(tick)](int) { tick(); }, cadence);
 }
 
 void Dialog::killTimer(int id) {
@@ -386,25 +387,6 @@ bool Dialog::updateData(Exchange direction) {
 
 const ChartContext* Dialog::chartAt(int) const {
     return nullptr;
-}
-
-void paintWindowFrame(QPainter& p, const QWidget& window, const QString& caption, int captionRight,
-                      bool framed) {
-    const QColor blue(0x1f, 0x5f, 0xa8);
-    if (!caption.isNull()) {
-        p.fillRect(QRect(0, 0, window.width(), kCaptionHeight), blue);
-        p.setPen(Qt::white);
-        QFont f = window.font();
-        f.setBold(true);
-        f.setPixelSize(13);
-        p.setFont(f);
-        p.drawText(QRect(10, 0, captionRight - 10, kCaptionHeight), Qt::AlignVCenter | Qt::AlignLeft,
-                   caption);
-    }
-    if (framed) {
-        p.setPen(blue);
-        p.drawRect(window.rect().adjusted(0, 0, -1, -1));
-    }
 }
 
 void Dialog::paintEvent(QPaintEvent* event) {

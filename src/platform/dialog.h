@@ -1,10 +1,10 @@
 #pragma once
 #include "domain/core/windowhandle.h"
-#include "platform/dataexchange.h"
 #include "platform/dialogtemplate.h"
 #include "platform/messagebox.h"
 #include "platform/timerservice.h"
 #include "platform/uicontext.h"
+#include "platform/windowframe.h"
 #include "platform/windowregistry.h"
 
 #include <QDialog>
@@ -32,6 +32,38 @@ class Canvas;
 enum class Notify { Clicked, DoubleClicked, SelChange, KillFocus, Changed, Scroll };
 
 class Dialog;
+
+// Which way data exchange moves values.
+enum class Exchange { Read, Write }; // Read: controls -> members; Write: members -> controls
+
+// One data-exchange pass over a dialog's controls. A failed read shows the framework's prompt,
+// gives the field the focus and stops the pass; every later call does nothing. Numbers are
+// written and read in the program's own format (a point, no grouping) whatever the desktop's
+// locale.
+class DataExchange {
+public:
+    DataExchange(Dialog& dialog, Exchange direction) : m_dialog(dialog), m_direction(direction) {}
+    Exchange direction() const { return m_direction; }
+    bool failed() const { return m_failed; }
+
+    void text(int id, std::string& value);
+    void integer(int id, int& value);
+    void decimal(int id, float& value);
+    // A double is written with as many digits as it needs to read back as itself.
+    void decimal(int id, double& value);
+    void check(int id, int& value);
+    void radio(int firstId, int& value); // index in the radio group starting at firstId, -1 = none
+    void comboIndex(int id, int& value);
+    void comboText(int id, std::string& value);
+    void dateTime(int id, std::int64_t& seconds);
+
+private:
+    void fail(int id, const char* prompt);
+    Dialog& m_dialog;
+    Exchange m_direction;
+    bool m_failed = false;
+};
+
 // A modal screen built from its dialog template. The controls exist from construction on;
 // screens bind handlers to control ids and notifications and to window messages, move data
 // with exchange(), and end the run with endDialog(). Buttons 1 and 2 end the run with IDOK
@@ -50,7 +82,7 @@ public:
     const DialogTemplate& dialogTemplate() const { return m_template; }
     // The window handle during the modal run, 0 outside it.
     WindowHandle handle() const { return m_registration ? m_registration->handle() : 0; }
-    UiContext& ui() { return m_ui; }
+    UiContext& ui() const { return m_ui; }
     QWidget* client() const { return m_client; }
 
     // The caption the window shows: the template's until an opener or the screen sets another.
@@ -101,7 +133,8 @@ public:
     // Window timers of this screen: they tick to the onTimer() handler, or to their own.
     // Starting a running id restarts it.
     void startTimer(int id, int periodMs, HostCadence cadence = HostCadence::EveryPeriod);
-    void startTimer(int id, int periodMs, std::function<void()> tick);
+    void startTimer(int id, int periodMs, std::function<void()> tick,
+                    HostCadence cadence = HostCadence::EveryPeriod);
     void killTimer(int id);
     bool isTimerRunning(int id) const;
     // Holds the user-interface thread ms of program time, the screen painted as it is now.
@@ -167,10 +200,3 @@ private:
 // answer their close box gives (No where they have none), dialogs with IDCANCEL; every
 // later modal run and prompt returns at once.
 void closeAllWindows(UiContext& ui);
-
-// Caption strip height of captioned dialogs, in pixels.
-constexpr int kCaptionHeight = 26;
-
-// Paints a window's own caption strip (title at the left) and, when framed, its thin frame.
-void paintWindowFrame(QPainter& painter, const QWidget& window, const QString& caption, int captionRight,
-                      bool framed);

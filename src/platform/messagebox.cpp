@@ -1,7 +1,7 @@
 #include "platform/messagebox.h"
 
-#include "platform/dialog.h"
 #include "platform/dialogtemplate.h"
+#include "platform/windowframe.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,7 +1,7 @@
 #include "platform/printer.h"
 
-#include "platform/pagesurface.h"
 #include "domain/print/printjob.h"
+#include "platform/papercanvas.h"
 
 #include <QPageLayout>
 #include <QPainter>
@@ -18,18 +18,6 @@
 void PrinterService::setMode(Mode mode, std::string pdfPath) {
     m_mode = mode;
     m_pdfPath = std::move(pdfPath);
-}
-
-std::string PrinterService::defaultPrinterName() const {
-    switch (m_mode) {
-    case Mode::None:
-        return {};
-    case Mode::Pdf:
-        return "PDF";
-    case Mode::System:
-        break;
-    }
-    return QPrinterInfo::defaultPrinter().printerName().toStdString();
 }
 
 namespace {

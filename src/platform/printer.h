@@ -12,8 +12,6 @@ public:
     void setMode(Mode mode, std::string pdfPath = {});
     Mode mode() const { return m_mode; }
     const std::string& pdfPath() const { return m_pdfPath; }
-    // Name of the default printer; empty when there is none.
-    std::string defaultPrinterName() const;
     // The default printer ready for one document on A4 paper: the system's through Qt's
     // print support, or the PDF file; null when there is none. Drawing starts at the corner of
     // the printer's drawing area: the whole sheet on a printer that can print to its edges

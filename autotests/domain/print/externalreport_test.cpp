@@ -3,9 +3,9 @@
 
 #include "domain/core/appstate.h"
 #include "domain/core/valuehelpers.h"
-#include "reportfixture.h"
 #include "domain/records/calibrationrecord.h"
 #include "domain/records/qcrecord.h"
+#include "reportfixture.h"
 
 #include <gtest/gtest.h>
 
@@ -46,9 +46,9 @@ struct PageFixture : ::testing::Test {
         return records;
     }
     void qcPreview(const std::vector<QcRecord>& records, int count) {
-        ExternalReport report(services, state);
-        report.setPreview(1);
-        report.beginJob(2);
+        PreviewTarget preview(services);
+        ExternalReport report(services, state, preview);
+        report.beginJob();
         TestDefinition test;
         test.name = "CHOL";
         test.unit = "g/L";
@@ -68,11 +68,11 @@ TEST_F(PageFixture, PreviewIsAnA4PageAtScreenResolution) {
     } cases[] = {{96, 793, 1122}, {120, 992, 1403}};
     for (const auto& c : cases) {
         services.pixelsPerInch = c.ppi;
-        ExternalReport report(services, state);
-        report.setPreview(1);
-        report.beginJob(4);
-        EXPECT_EQ(report.canvas().pageWidth(), c.width) << c.ppi;
-        EXPECT_EQ(report.canvas().pageHeight(), c.height) << c.ppi;
+        PreviewTarget preview(services);
+        ExternalReport report(services, state, preview);
+        report.beginJob();
+        EXPECT_EQ(preview.canvas().pageWidth(), c.width) << c.ppi;
+        EXPECT_EQ(preview.canvas().pageHeight(), c.height) << c.ppi;
     }
 }
 
@@ -85,9 +85,9 @@ TEST_F(PageFixture, TestReportNamesItsTests) {
     sample.results[0].refUpper = 6.11f;
     sample.results[3].testName = "XYZ"; // no longer in the test table
     sample.resultCount = 2;
-    ExternalReport report(services, state);
-    report.setPreview(1);
-    report.beginJob(0);
+    PreviewTarget preview(services);
+    ExternalReport report(services, state, preview);
+    report.beginJob();
     EXPECT_EQ(report.printTestReport(sample, 2), 1);
     const DrawLog& log = shown();
     const DrawnText* title = findText(log, "City Test Report");
@@ -179,9 +179,9 @@ TEST_F(PageFixture, CalibrationRowsAndClosingLine) {
             record.standardAbsorbances[static_cast<std::size_t>(i)] = 0.5f * static_cast<float>(i + 1);
         }
         services.previews.clear();
-        ExternalReport report(services, state);
-        report.setPreview(1);
-        report.beginJob(3);
+        PreviewTarget preview(services);
+        ExternalReport report(services, state, preview);
+        report.beginJob();
         report.printCalibrationReport(record);
         const DrawLog& log = shown();
         // The table's rows, after the curve's scales.
@@ -206,9 +206,9 @@ TEST_F(PageFixture, ParameterReportSetsStandardsThreeToARow) {
     for (int k = 0; k < 7; ++k) {
         test.standardConcentrations[static_cast<std::size_t>(k)] = static_cast<float>(k + 1);
     }
-    ExternalReport report(services, state);
-    report.setPreview(1);
-    report.beginJob(4);
+    PreviewTarget preview(services);
+    ExternalReport report(services, state, preview);
+    report.beginJob();
     report.printTestParameterReport(test);
     const DrawLog& log = shown();
     EXPECT_EQ(findText(log, " Test Parameter")->rect.top, px(26));
@@ -267,9 +267,9 @@ TEST_F(PageFixture, PrintingOneDocumentOfOnePage) {
         printing.printer.pageFails = c.pageFails;
         printing.printer.endAnswer = c.end;
         {
-            ExternalReport report(printing, state);
-            report.setPreview(0);
-            report.beginJob(4);
+            PrinterTarget printer(printing);
+            ExternalReport report(printing, state, printer);
+            report.beginJob();
             report.printTestParameterReport(state.tests.slot(state.tests.find("CHOL")));
             report.finishJob();
         }

@@ -1,6 +1,6 @@
 // The print preview driven through the automation interface from the test parameter screen:
 // the strip and A4 pages it shows, its layout and scroll bars, and saving the page as a PDF.
-#include "platform/pagesurface.h"
+#include "platform/recordedpage.h"
 #include "support/driver.h"
 
 #include <QDir>

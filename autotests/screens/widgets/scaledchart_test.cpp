@@ -3,7 +3,7 @@
 #include "domain/charts/canvas.h"
 #include "domain/charts/chartcontext.h"
 #include "platform/imagecanvas.h"
-#include "platform/pagesurface.h"
+#include "platform/recordedpage.h"
 
 #include <QGuiApplication>
 #include <QImage>

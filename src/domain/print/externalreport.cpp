@@ -34,32 +34,14 @@ std::string pageTime(std::int64_t seconds) {
     return formatTwoDigits(local.tm_hour) + ":" + formatTwoDigits(local.tm_min);
 }
 
-// The operator's message for a printer that refused a document or did not print it; empty
-// when it was accepted. failed is the message of a plain failure.
-std::string refusal(PrinterAnswer answer, const char* failed) {
-    switch (answer) {
-    case PrinterAnswer::Accepted:
-        return {};
-    case PrinterAnswer::NotAccepting:
-        return "The printer is not accepting jobs!";
-    case PrinterAnswer::Stopped:
-        return "The printer is stopped!";
-    case PrinterAnswer::Failed:
-        break;
-    }
-    return failed;
-}
-
 std::string calibrationMethodLine(int method) {
     return method != 0 ? "Calibration Method: Non-linear" : "Calibration Method: Linear";
 }
 
 } // namespace
 
-PrintJob::~PrintJob() = default;
-
-ExternalReport::ExternalReport(ReportServices& services, const AppState& state)
-    : m_services(services), m_state(state), m_canvas(services) {}
+ExternalReport::ExternalReport(ReportServices& services, const AppState& state, ReportTarget& target)
+    : m_services(services), m_state(state), m_target(target) {}
 
 ExternalReport::~ExternalReport() = default;
 
@@ -68,54 +50,18 @@ void ExternalReport::createFonts(int pixelsPerInchY) {
     m_headingFont = FontSpec{"System", -(16 * pixelsPerInchY / 72), 900};
 }
 
-void ExternalReport::beginJob(int /*reportNumber*/) {
-    m_pageWidth = PageWidthMm;
-    m_pageHeight = PageHeightMm;
-    if (m_previewMode) {
-        m_canvas.setPageSize(1, 1);
-        m_canvas.createPage();
-        const Canvas& probe = *m_canvas.pageContext();
-        const int ppiX = probe.pixelsPerInchX();
-        const int ppiY = probe.pixelsPerInchY();
-        m_pixelsPerMmX = static_cast<float>(ppiX * MmPerInchInverse);
-        m_pixelsPerMmY = static_cast<float>(ppiY * MmPerInchInverse);
-        m_canvas.setPageSize(static_cast<int>(m_pageWidth * MmPerInchInverse * ppiX),
-                             static_cast<int>(m_pageHeight * MmPerInchInverse * ppiY));
-        m_canvas.createPage();
-        m_drawing = m_canvas.pageContext();
-        createFonts(ppiY);
-        m_lineY = 0;
+void ExternalReport::beginJob() {
+    if (!m_target.beginJob()) {
         return;
     }
-    m_printer = m_services.openDefaultPrinter();
-    if (!m_printer) {
-        m_services.showMessage("You have no default printer!");
-        m_printerReady = 0;
-        return;
-    }
-    m_printerReady = 1;
-    m_pixelsPerMmX = static_cast<float>(m_printer->pixelsPerInchX() * MmPerInchInverse);
-    m_pixelsPerMmY = static_cast<float>(m_printer->pixelsPerInchY() * MmPerInchInverse);
-    const std::string refused =
-        refusal(m_printer->startDocument(DocumentName), "The printer initialized fail!");
-    if (!refused.empty()) {
-        m_services.showMessage(refused);
-        m_printerReady = 0;
-        m_printer.reset();
-        return;
-    }
-    createFonts(m_printer->pixelsPerInchY());
+    m_pixelsPerMmX = static_cast<float>(m_target.pixelsPerInchX() * MmPerInchInverse);
+    m_pixelsPerMmY = static_cast<float>(m_target.pixelsPerInchY() * MmPerInchInverse);
+    createFonts(m_target.pixelsPerInchY());
     m_lineY = 0;
 }
 
 void ExternalReport::finishJob() {
-    if (!m_previewMode && m_printerReady && m_printer) {
-        m_printerReady = 0;
-        const std::string refused = refusal(m_printer->endDocument(), "Printing failed!");
-        if (!refused.empty()) {
-            m_services.showMessage(refused);
-        }
-    }
+    m_target.finishJob();
 }
 
 Rect ExternalReport::textAt(float x, float y, const std::string& text, int anchor) {
@@ -139,22 +85,9 @@ void ExternalReport::lineAt(float x1, float y1, float x2, float y2) {
 }
 
 bool ExternalReport::startPage() {
-    if (m_previewMode) {
-        if (!m_drawing) {
-            return false;
-        }
-        m_canvas.clearPage();
-    } else {
-        if (!m_printerReady || !m_printer) {
-            return false;
-        }
-        if (!m_printer->startPage()) {
-            m_services.showMessage("Create external printing failed!");
-            m_printer->abortDocument();
-            m_printerReady = 0;
-            return false;
-        }
-        m_drawing = &m_printer->pageSurface();
+    m_drawing = m_target.startPage();
+    if (!m_drawing) {
+        return false;
     }
     m_lineY = 0;
     m_drawing->setTextBackground(TransparentTextBackground);
@@ -163,12 +96,8 @@ bool ExternalReport::startPage() {
 }
 
 void ExternalReport::endPage() {
-    if (m_previewMode) {
-        m_canvas.showPreview(1);
-    } else if (m_printer) {
-        m_printer->endPage();
-        m_drawing = nullptr;
-    }
+    m_target.endPage();
+    m_drawing = nullptr;
 }
 
 void ExternalReport::selectBody() {
@@ -182,18 +111,14 @@ void ExternalReport::selectHeading() {
 void ExternalReport::title(const std::string& text, int advance) {
     m_lineY += advance;
     selectHeading();
-    textAt(static_cast<float>(m_pageWidth) / 2, static_cast<float>(m_lineY), text, CentreTop);
+    textAt(static_cast<float>(ReportTarget::PageWidthMm) / 2, static_cast<float>(m_lineY), text, CentreTop);
     selectBody();
 }
 
 int ExternalReport::printTestReport(const SampleRecord& sample, int /*resultCount*/) {
-    if (!m_previewMode || !m_drawing) {
+    if (m_target.output() != ReportOutput::Preview || !startPage()) {
         return 1;
     }
-    m_canvas.clearPage();
-    m_lineY = 0;
-    m_drawing->setTextBackground(TransparentTextBackground);
-    m_drawing->setTextColour(Black);
     title(m_state.settings.hospitalName + " Test Report", 26);
     auto y = [this] { return static_cast<float>(m_lineY); };
     m_lineY += 20;
@@ -241,7 +166,7 @@ int ExternalReport::printTestReport(const SampleRecord& sample, int /*resultCoun
     textAt(81, y(), "Ref. Dr.:" + sample.testedBy, LeftTop);
     textAt(141, y(), "Signature:", LeftTop);
     m_lineY += 6;
-    m_canvas.showPreview(1);
+    endPage();
     return 1;
 }
 

@@ -18,10 +18,6 @@ SelectTestDlg::SelectTestDlg(UiContext& ui, AppState& state, Navigator& navigato
     bind(New, Notify::Clicked, [this] { newEntry(); });
     bind(Edit, Notify::Clicked, [this] { editEntry(); });
     bind(Delete, Notify::Clicked, [this] { deleteEntry(); });
-    onTimer([this](int id) {
-        if (id == header::ClockTimer)
-            m_header.tick();
-    });
 }
 
 SelectTestDlg::~SelectTestDlg() = default;

@@ -15,10 +15,6 @@ TemplateParamDlg::TemplateParamDlg(UiContext& ui, AppState& state)
     bind(Chosen, Notify::SelChange, [this] { updateMoveButtons(); });
     bind(Available, Notify::DoubleClicked, [this] { doubleClicked(Available); });
     bind(Chosen, Notify::DoubleClicked, [this] { doubleClicked(Chosen); });
-    onTimer([this](int id) {
-        if (id == header::ClockTimer)
-            m_header.tickTimeOnly();
-    });
 }
 
 TemplateParamDlg::~TemplateParamDlg() = default;

@@ -19,10 +19,6 @@ TestParamDlg::TestParamDlg(UiContext& ui, AppState& state, ReportContext& report
     bind(CalibPara, Notify::Clicked, [this] { calibrationParameters(); });
     bind(Preview, Notify::Clicked, [this] { preview(); });
     bind(Print, Notify::Clicked, [] {});
-    onTimer([this](int id) {
-        if (id == header::ClockTimer)
-            m_header.tick();
-    });
 }
 
 TestParamDlg::~TestParamDlg() = default;

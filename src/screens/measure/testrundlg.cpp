@@ -67,10 +67,6 @@ TestRunDlg::TestRunDlg(UiContext& ui, AppState& state, TestSession& session, Mea
         m_run.onMeasurement(message.code, message.second);
         writeScreen();
     });
-    onTimer([this](int id) {
-        if (id == header::ClockTimer)
-            m_header.tick();
-    });
 }
 
 TestRunDlg::~TestRunDlg() = default;

@@ -2,7 +2,7 @@
 
 #include "dialogs/print/print.h"
 #include "platform/imagecanvas.h"
-#include "platform/pagesurface.h"
+#include "platform/recordedpage.h"
 #include "domain/print/pagecanvas.h"
 
 #include <QDir>

@@ -16,11 +16,6 @@ public:
 
     const Canvas* shownPage() const override;
 
-    // Where the layout put the page and the view, in client pixels.
-    int pageLeft() const { return m_pageLeft; }
-    int pageTop() const { return m_pageTop; }
-    QRect viewArea() const { return m_viewArea; }
-
 protected:
     void onInitDialog() override;
     void onPaint(QPainter& painter, const QRect& dirty) override;
@@ -33,6 +28,7 @@ private:
     const PageCanvas& m_page;
     int m_pageWidth;
     int m_pageHeight;
+    // Where the layout put the page and the view, in client pixels.
     int m_pageLeft = 0;
     int m_pageTop = 0;
     QRect m_viewArea;

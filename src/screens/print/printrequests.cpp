@@ -3,7 +3,7 @@
 #include "domain/charts/canvas.h"
 #include "platform/automation.h"
 #include "platform/dialog.h"
-#include "platform/pagesurface.h"
+#include "platform/recordedpage.h"
 #include "platform/printer.h"
 
 #include <QJsonArray>

@@ -1,12 +1,14 @@
 #include "screens/print/reportactions.h"
 
 #include "domain/core/appstate.h"
+#include "domain/print/printdocument.h"
 #include "platform/clock.h"
 #include "platform/messagebox.h"
-#include "platform/pagesurface.h"
 #include "platform/printer.h"
-#include "domain/print/printdocument.h"
+#include "platform/recordedpage.h"
 #include "screens/print/printpreviewdlg.h"
+
+#include <functional>
 
 std::unique_ptr<Canvas> ReportHost::createPageSurface(int width, int height) {
     return std::make_unique<RecordedPage>(width, height, m_pixelsPerInch);
@@ -35,6 +37,16 @@ bool internalPrinter(const ReportContext& reports) {
     return reports.state.settings.printerKind == 0;
 }
 
+// One page report on a target of that output: every report begins and ends its job alike.
+void runPageReport(ReportContext& reports, ReportOutput output,
+                   const std::function<void(ExternalReport&)>& compose) {
+    const std::unique_ptr<ReportTarget> target = makeReportTarget(reports.reportHost, output);
+    ExternalReport report(reports.reportHost, reports.state, *target);
+    report.beginJob();
+    compose(report);
+    report.finishJob();
+}
+
 } // namespace
 
 void previewTestReport(ReportContext& reports, const SampleRecord& sample) {
@@ -42,10 +54,8 @@ void previewTestReport(ReportContext& reports, const SampleRecord& sample) {
         reports.printDocument.printTestReport(reports.state.settings.hospitalName, sample, 1);
         return;
     }
-    ExternalReport report(reports.reportHost, reports.state);
-    report.setPreview(1);
-    report.beginJob(0);
-    report.printTestReport(sample, sample.resultCount);
+    runPageReport(reports, ReportOutput::Preview,
+                  [&](ExternalReport& report) { report.printTestReport(sample, sample.resultCount); });
 }
 
 void previewTestParameterReport(ReportContext& reports, const TestDefinition& test) {
@@ -53,11 +63,8 @@ void previewTestParameterReport(ReportContext& reports, const TestDefinition& te
         reports.printDocument.printTestParameterReport(test, 1);
         return;
     }
-    ExternalReport report(reports.reportHost, reports.state);
-    report.setPreview(1);
-    report.beginJob(4);
-    report.printTestParameterReport(test);
-    report.finishJob();
+    runPageReport(reports, ReportOutput::Preview,
+                  [&](ExternalReport& report) { report.printTestParameterReport(test); });
 }
 
 void previewCalibrationReport(ReportContext& reports, const CalibrationRecord& record) {
@@ -65,11 +72,8 @@ void previewCalibrationReport(ReportContext& reports, const CalibrationRecord& r
         reports.printDocument.printCalibrationReport(record, 1);
         return;
     }
-    ExternalReport report(reports.reportHost, reports.state);
-    report.setPreview(1);
-    report.beginJob(3);
-    report.printCalibrationReport(record);
-    report.finishJob();
+    runPageReport(reports, ReportOutput::Preview,
+                  [&](ExternalReport& report) { report.printCalibrationReport(record); });
 }
 
 void runQcReport(ReportContext& reports, std::int64_t fromDate, std::int64_t toDate,
@@ -78,13 +82,12 @@ void runQcReport(ReportContext& reports, std::int64_t fromDate, std::int64_t toD
     const std::string& hospital = reports.state.settings.hospitalName;
     if (internalPrinter(reports)) {
         reports.printDocument.printQcReport(hospital, fromDate, toDate, records, recordCount, test, material,
-                                           mean, sd, judgement, previewFlag);
+                                            mean, sd, judgement, previewFlag);
         return;
     }
-    ExternalReport report(reports.reportHost, reports.state);
-    report.setPreview(previewFlag);
-    report.beginJob(2);
-    report.printQcReport(hospital, fromDate, toDate, records, recordCount, test, material, mean, sd,
-                         judgement);
-    report.finishJob();
+    runPageReport(reports, previewFlag ? ReportOutput::Preview : ReportOutput::Printer,
+                  [&](ExternalReport& report) {
+                      report.printQcReport(hospital, fromDate, toDate, records, recordCount, test, material,
+                                           mean, sd, judgement);
+                  });
 }

@@ -40,8 +40,8 @@ struct ReportContext {
 };
 
 // The report actions of the screens. Each looks at printerKind: 0 composes the strip report on
-// the program's print document and previews it; any other value makes a page report, which
-// is previewed or sent to the default printer.
+// the program's print document and previews it; any other value makes a page report on a
+// target, the preview or the default printer, which begins and ends the report's job.
 
 // A sample's test report, previewed.
 void previewTestReport(ReportContext& reports, const SampleRecord& sample);

@@ -41,10 +41,6 @@ CalibRecordsDlg::CalibRecordsDlg(UiContext& ui, const AppState& state, ChartCont
     bind(TestName, Notify::SelChange, [this] { testChosen(); });
     bind(Preview, Notify::Clicked, [this] { preview(); });
     bind(Print, Notify::Clicked, [] {});
-    onTimer([this](int id) {
-        if (id == header::ClockTimer)
-            m_header.tick();
-    });
 }
 
 CalibRecordsDlg::~CalibRecordsDlg() = default;

@@ -46,10 +46,6 @@ QcRecordsDlg::QcRecordsDlg(UiContext& ui, const AppState& state, ChartContext& c
     bind(ShowCurve, Notify::Clicked, [this] { showCurve(); });
     bind(Preview, Notify::Clicked, [this] { report(1); });
     bind(Print, Notify::Clicked, [this] { report(0); });
-    onTimer([this](int id) {
-        if (id == header::ClockTimer)
-            m_header.tick();
-    });
 }
 
 QcRecordsDlg::~QcRecordsDlg() = default;

@@ -78,10 +78,6 @@ SampleRecordsDlg::SampleRecordsDlg(UiContext& ui, AppState& state, ReportContext
     bind(Preview, Notify::Clicked, [this] { preview(); });
     // The printer key has no action of its own.
     bind(Print, Notify::Clicked, [] {});
-    onTimer([this](int id) {
-        if (id == header::ClockTimer)
-            m_header.tick();
-    });
 }
 
 SampleRecordsDlg::~SampleRecordsDlg() = default;

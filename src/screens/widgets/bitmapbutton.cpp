@@ -109,22 +109,20 @@ void BitmapButton::paint(QPainter& p) {
         r.adjust(1, 1, -1, -1);
     }
     p.fillRect(r, pal.button());
-    if (m_borderEnabled) {
-        const QColor light = pal.light().color();
-        const QColor shadow = pal.dark().color();
-        auto edge = [&](const QColor& topLeft, const QColor& bottomRight) {
-            p.setPen(topLeft);
-            p.drawLine(r.left(), r.top(), r.right(), r.top());
-            p.drawLine(r.left(), r.top(), r.left(), r.bottom());
-            p.setPen(bottomRight);
-            p.drawLine(r.left(), r.bottom(), r.right(), r.bottom());
-            p.drawLine(r.right(), r.top(), r.right(), r.bottom());
-        };
-        if (pressed)
-            edge(shadow, light);
-        else if (!m_flatLook || m_pointerOver)
-            edge(light, shadow);
-    }
+    const QColor light = pal.light().color();
+    const QColor shadow = pal.dark().color();
+    auto edge = [&](const QColor& topLeft, const QColor& bottomRight) {
+        p.setPen(topLeft);
+        p.drawLine(r.left(), r.top(), r.right(), r.top());
+        p.drawLine(r.left(), r.top(), r.left(), r.bottom());
+        p.setPen(bottomRight);
+        p.drawLine(r.left(), r.bottom(), r.right(), r.bottom());
+        p.drawLine(r.right(), r.top(), r.right(), r.bottom());
+    };
+    if (pressed)
+        edge(shadow, light);
+    else if (!m_flatLook || m_pointerOver)
+        edge(light, shadow);
     const QString caption = m_button->text();
     const int shift = pressed ? 1 : 0;
     QRect captionArea = r;

@@ -37,7 +37,6 @@ private:
     OwnerDrawButton* m_button;
     bool m_flatLook = true;
     bool m_focusWhenFlat = false;
-    bool m_borderEnabled = true;
     bool m_pointerOver = false;
     bool m_hoverTimer = false;
     bool m_keyboardBound = false;

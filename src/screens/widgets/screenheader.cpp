@@ -74,13 +74,20 @@ void ScreenHeader::setUp(StatusTexts statusTexts) {
 void ScreenHeader::startClock() {
     // The labels show whole seconds: on the computer's clock the timer wakes as each second
     // turns instead of ten times between; under virtual time it ticks every 100 ms.
-    m_dialog.startTimer(header::ClockTimer, 100, HostCadence::OnTheSecond);
+    m_dialog.startTimer(
+        header::ClockTimer, 100, [this] { tick(); }, HostCadence::OnTheSecond);
+}
+
+void ScreenHeader::stopClock() {
+    m_dialog.killTimer(header::ClockTimer);
 }
 
 void ScreenHeader::tick() {
     // Between two seconds neither label has anything new to show.
     if (tickTimeOnly())
         m_dialog.setText(header::Temperature, "R.T.");
+    if (m_follower)
+        m_follower();
 }
 
 bool ScreenHeader::tickTimeOnly() {
