@@ -22,7 +22,6 @@ public:
     void Paint(QPainter& painter);
 
     const ChartContext& chart() const { return m_chart; }
-    int readingCount() const { return m_readingCount; }
 
 private:
     ChartContext& m_chart;
