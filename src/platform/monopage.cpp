@@ -300,8 +300,7 @@ int screenPixelsPerInch() {
     return dpi > 0 ? dpi : 96;
 }
 
-bool writePagePdf(const MonoPage& page, const std::string& path) {
-    QPdfWriter writer(QString::fromStdString(path));
+bool beginPagePdf(QPdfWriter& writer, QPainter& painter, const Canvas& page) {
     const int dpi = page.pixelsPerInchX() > 0 ? page.pixelsPerInchX() : 96;
     writer.setResolution(dpi);
     writer.setCreator(QStringLiteral("Quorin"));
@@ -311,8 +310,13 @@ bool writePagePdf(const MonoPage& page, const std::string& path) {
                         QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)))) {
         return false;
     }
+    return painter.begin(&writer);
+}
+
+bool writePagePdf(const MonoPage& page, const std::string& path) {
+    QPdfWriter writer(QString::fromStdString(path));
     QPainter painter;
-    if (!painter.begin(&writer)) {
+    if (!beginPagePdf(writer, painter, page)) {
         return false;
     }
     painter.drawImage(QPoint(0, 0), page.bits());

@@ -10,6 +10,7 @@
 #include <vector>
 
 class QPainter;
+class QPdfWriter;
 
 // A black-and-white page held one bit a pixel: every colour drawn on it is reduced to the
 // nearer of black and white, and texts are drawn without antialiasing, as a strip printer
@@ -85,3 +86,8 @@ int screenPixelsPerInch();
 // Writes the page as a one-page PDF of the page's own size (a pixel taking 1/96 inch at 96
 // pixels per inch); false when the file cannot be written.
 bool writePagePdf(const MonoPage& page, const std::string& path);
+
+// Opens painter on writer for a one-page PDF of the page's size, a pixel taking one inch
+// divided by the page's pixels per inch (96 when it has none); false when the file cannot be
+// written. The writer's resolution is then that of the page.
+bool beginPagePdf(QPdfWriter& writer, QPainter& painter, const Canvas& page);

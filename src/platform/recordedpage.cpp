@@ -2,16 +2,11 @@
 
 #include "platform/imagecanvas.h"
 #include "platform/papercanvas.h"
-#include "platform/qtdrawing.h"
 
-#include <QPageLayout>
-#include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
 
 #include <algorithm>
-
-using namespace qtdrawing;
 
 const MonoPage* monoPageOf(const Canvas* surface) {
     if (const auto* recorded = dynamic_cast<const RecordedPage*>(surface)) {
@@ -137,22 +132,13 @@ void RecordedPage::replay(Canvas& target) const {
 
 bool RecordedPage::writePdf(const std::string& path) const {
     QPdfWriter writer(QString::fromStdString(path));
-    const int dpi = pixelsPerInchX() > 0 ? pixelsPerInchX() : 96;
-    writer.setResolution(dpi);
-    writer.setCreator(QStringLiteral("Quorin"));
-    const QSizeF points(width() * 72.0 / dpi, height() * 72.0 / dpi);
-    if (!writer.setPageLayout(
-            QPageLayout(QPageSize(points, QPageSize::Point, QString(), QPageSize::ExactMatch),
-                        QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)))) {
-        return false;
-    }
     QPainter painter;
-    if (!painter.begin(&writer)) {
+    if (!beginPagePdf(writer, painter, *this)) {
         return false;
     }
     {
         // What the preview shows: the page's pixels are black and white, its pens as wide.
-        PaperCanvas paper(painter, dpi, PaperColours::BlackAndWhite);
+        PaperCanvas paper(painter, writer.resolution(), PaperColours::BlackAndWhite);
         for (const auto& draw : m_record) {
             draw(paper);
         }
