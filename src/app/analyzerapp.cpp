@@ -10,6 +10,7 @@
 #include "platform/pagesurface.h"
 #include "platform/stdiofront.h"
 #include "domain/print/printdocument.h"
+#include "domain/training/qchistory.h"
 #include "domain/training/trainingcalibration.h"
 #include "screens/print/printrequests.h"
 #include "screens/manage/selecttestdlg.h"
@@ -101,7 +102,7 @@ std::unique_ptr<Dialog> AnalyzerApp::createScreen(Screen screen) {
     case Screen::CalibrationRecords:
         return std::make_unique<CalibRecordsDlg>(m_ui, m_state, *m_calibrationChart, *m_reports, training());
     case Screen::QcRecords:
-        return std::make_unique<QcRecordsDlg>(m_ui, m_state, *m_qcChart, *m_reports);
+        return std::make_unique<QcRecordsDlg>(m_ui, m_state, *m_qcChart, *m_reports, training());
     case Screen::SystemSetting:
         return std::make_unique<SystemSettingDlg>(m_ui, m_state.settings, m_kept.get(),
                                                   m_kept ? m_kept->general() : nullptr);
@@ -123,7 +124,9 @@ int AnalyzerApp::open(Screen screen) {
 }
 
 void AnalyzerApp::startTrainingInstrument() {
-    calibrateTestsAtStart(*m_training, m_state.tests, m_state.currentTest, *m_photometer, m_clock.nowSeconds());
+    const std::int64_t now = m_clock.nowSeconds();
+    calibrateTestsAtStart(*m_training, m_state.tests, m_state.currentTest, *m_photometer, now);
+    measureQcHistory(*m_training, m_state.tests, m_options.trainingModel, now);
 }
 
 void AnalyzerApp::keepData(std::unique_ptr<DataStore> store) {

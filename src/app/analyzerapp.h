@@ -92,7 +92,8 @@ private:
     // How the test screen turns readings into results: the demonstration rules, or with the
     // training instrument the photometric rules and its saved calibrations.
     RunResultRules runResultRules();
-    // A new training instrument starts ready: its tests with standards are calibrated now.
+    // A new training instrument starts ready: its tests with standards are calibrated now,
+    // and it has the QC history of the days before.
     void startTrainingInstrument();
 
     AppOptions m_options;

@@ -23,6 +23,10 @@ TestRunDlg::TestRunDlg(UiContext& ui, AppState& state, TestSession& session, Mea
     using namespace testrun;
     m_run.setResultRules(std::move(rules));
     m_training = training;
+    if (training) {
+        m_qcRecorder.emplace(*training);
+        m_run.setQcRecorder(&*m_qcRecorder);
+    }
     bind(TestButton, Notify::Clicked, [this] { testButton(); });
     bind(Para, Notify::Clicked, [this] { paraButton(); });
     bind(PresentRecord, Notify::Clicked, [this] {

@@ -1,10 +1,12 @@
 #pragma once
 #include "screens/measure/reactioncurveview.h"
 #include "domain/measure/testrun.h"
+#include "domain/training/qcresults.h"
 #include "platform/dialog.h"
 #include "screens/widgets/screenheader.h"
 
 #include <memory>
+#include <optional>
 
 struct AppState;
 class ChartContext;
@@ -16,7 +18,8 @@ struct TrainingRecords;
 struct UiContext;
 
 // The test screen: shows the loaded test, prompts what to aspirate next, starts and stops
-// the simulated measurements and shows their reaction curve. Its rules live in TestRun.
+// the simulated measurements and shows their reaction curve. Its rules live in TestRun. With
+// the training instrument's records its QC runs keep their results there.
 class TestRunDlg : public Dialog, private RunEffects {
     Q_OBJECT
 public:
@@ -55,6 +58,7 @@ private:
     MeasurementThreads& m_measurements;
     Navigator& m_navigator;
     TrainingRecords* m_training = nullptr; // the training instrument's records, or null
+    std::optional<TrainingQcRecorder> m_qcRecorder; // before the run, which records through it
     TestRun m_run;
     ScreenHeader m_header;
     ReactionCurveView m_curve;

@@ -12,8 +12,10 @@
 #include "screens/print/reportactions.h"
 #include "screens/records/comboentries.h"
 #include "domain/records/samplerecords.h"
+#include "domain/training/qcresults.h"
 
 #include <QComboBox>
+#include <algorithm>
 #include <cstdlib>
 
 using namespace qcrecords;
@@ -39,8 +41,9 @@ std::string qcListDate(std::int64_t seconds) {
 }
 } // namespace
 
-QcRecordsDlg::QcRecordsDlg(UiContext& ui, const AppState& state, ChartContext& chart, ReportContext& reports)
-    : Dialog(kQcRecordsTemplate, ui), m_state(state), m_reports(reports), m_chart(chart),
+QcRecordsDlg::QcRecordsDlg(UiContext& ui, const AppState& state, ChartContext& chart, ReportContext& reports,
+                           const TrainingRecords* training)
+    : Dialog(kQcRecordsTemplate, ui), m_state(state), m_training(training), m_reports(reports), m_chart(chart),
       m_header(*this, ScreenHeader::ReturnButton::Enabled, ScreenHeader::LogoClick::About) {
     bind(Query, Notify::Clicked, [this] { query(); });
     bind(ShowCurve, Notify::Clicked, [this] { showCurve(); });
@@ -127,7 +130,17 @@ void QcRecordsDlg::query() {
     m_chart.ClearPoints();
     repaintChart();
 
-    m_recordCount = generateQcRecords(name, m_from, m_to, m_records, libraryRandom);
+    if (m_training) {
+        const QcQueryAnswer answer = queryQcResults(m_training->qcResults, name, m_materialIndex + 1, m_from, m_to);
+        const std::vector<QcRecord> shown = qcRecordsOf(answer.shown, m_materialIndex);
+        m_recordCount = static_cast<int>(std::min(shown.size(), m_records.size()));
+        std::copy_n(shown.begin(), m_recordCount, m_records.begin());
+        m_queriedTest = name;
+        m_queriedMaterial = m_materialIndex;
+        m_judgement = answer.judgement;
+    } else {
+        m_recordCount = generateQcRecords(name, m_from, m_to, m_records, libraryRandom);
+    }
     const auto material = static_cast<std::size_t>(m_materialIndex);
     for (int k = 0; k < m_recordCount; ++k) {
         const QcRecordEntry& entry = m_records[static_cast<std::size_t>(k)].entries[material];
@@ -142,16 +155,21 @@ void QcRecordsDlg::showCurve() {
         return;
     m_chart.kind = QcKind;
     m_chart.ClearPoints();
-    // The material of the last reading of the controls; the test name as the combo shows it now.
-    const std::string name = combo(TestName)->currentText().toStdString();
+    // Demonstration: the material of the last reading of the controls and the test name as the
+    // combo shows it now. Training: the queried test and material.
+    const std::string name = m_training ? m_queriedTest : combo(TestName)->currentText().toStdString();
+    const int material = m_training ? m_queriedMaterial : m_materialIndex;
     m_test.name = name;
-    const QcStatistics stats = qcStatistics(records(), m_materialIndex);
-    const std::string judgement = qcJudgement(name);
-    fillQcChart(m_chart, records(), m_materialIndex, stats, judgement);
+    const QcStatistics stats = qcStatistics(records(), material);
+    fillQcChart(m_chart, records(), material, stats, judgementFor(name));
     m_redraw = 1;
     repaintChart();
-    if (name == "GLU")
+    if (m_training ? m_judgement.outOfControl() : name == "GLU")
         soundAlarm();
+}
+
+std::string QcRecordsDlg::judgementFor(const std::string& testName) const {
+    return m_training ? westgardCaption(m_judgement) : qcJudgement(testName);
 }
 
 void QcRecordsDlg::soundAlarm() {
@@ -166,21 +184,23 @@ void QcRecordsDlg::soundAlarm() {
 void QcRecordsDlg::report(int previewFlag) {
     if (m_recordCount < 1 || m_testIndex < 0 || m_materialIndex < 0)
         return;
-    const std::string name = testNameAt(m_testIndex);
+    const std::string name = m_training ? m_queriedTest : testNameAt(m_testIndex);
     if (!updateData(Exchange::Read))
         return;
-    const QcStatistics stats = qcStatistics(records(), m_materialIndex);
-    const std::string judgement = qcJudgement(name);
+    const int material = m_training ? m_queriedMaterial : m_materialIndex;
+    const QcStatistics stats = qcStatistics(records(), material);
+    const std::string judgement = judgementFor(name);
     const int slot = m_state.tests.find(name);
     if (slot >= 0) {
         const TestDefinition& test = m_state.tests.slot(slot);
         m_test.name = test.name;
         m_test.primaryWavelength = test.primaryWavelength;
     }
-    showQcReport(judgement, stats, previewFlag);
+    showQcReport(judgement, stats, material, previewFlag);
 }
 
-void QcRecordsDlg::showQcReport(const std::string& judgement, const QcStatistics& stats, int previewFlag) {
-    runQcReport(m_reports, m_from, m_to, records(), m_recordCount, m_test, m_materialIndex, stats.mean, stats.sd,
+void QcRecordsDlg::showQcReport(const std::string& judgement, const QcStatistics& stats, int material,
+                                int previewFlag) {
+    runQcReport(m_reports, m_from, m_to, records(), m_recordCount, m_test, material, stats.mean, stats.sd,
                 judgement, previewFlag);
 }
