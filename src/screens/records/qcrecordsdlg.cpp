@@ -43,8 +43,8 @@ std::string qcListDate(std::int64_t seconds) {
 
 QcRecordsDlg::QcRecordsDlg(UiContext& ui, const AppState& state, ChartContext& chart, ReportContext& reports,
                            const TrainingRecords* training)
-    : Dialog(kQcRecordsTemplate, ui), m_state(state), m_training(training), m_reports(reports), m_chart(chart),
-      m_header(*this, ScreenHeader::ReturnButton::Enabled, ScreenHeader::LogoClick::About) {
+    : Dialog(kQcRecordsTemplate, ui), m_state(state), m_training(training), m_reports(reports),
+      m_chart(chart), m_header(*this, ScreenHeader::ReturnButton::Enabled, ScreenHeader::LogoClick::About) {
     bind(Query, Notify::Clicked, [this] { query(); });
     bind(ShowCurve, Notify::Clicked, [this] { showCurve(); });
     bind(Preview, Notify::Clicked, [this] { report(1); });
@@ -131,7 +131,8 @@ void QcRecordsDlg::query() {
     repaintChart();
 
     if (m_training) {
-        const QcQueryAnswer answer = queryQcResults(m_training->qcResults, name, m_materialIndex + 1, m_from, m_to);
+        const QcQueryAnswer answer =
+            queryQcResults(m_training->qcResults, name, m_materialIndex + 1, m_from, m_to);
         const std::vector<QcRecord> shown = qcRecordsOf(answer.shown, m_materialIndex);
         m_recordCount = static_cast<int>(std::min(shown.size(), m_records.size()));
         std::copy_n(shown.begin(), m_recordCount, m_records.begin());
