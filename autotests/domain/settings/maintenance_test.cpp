@@ -53,3 +53,42 @@ TEST(InstrumentMaintenance, CoefficientChecksInOrderAtTheirBoundaries) {
         EXPECT_EQ(refusal.field, c.field) << c.c.pump << " " << c.c.temperature << " " << c.c.absorbance;
     }
 }
+
+TEST(DataMaintenance, DeleteRemovesOnlyWhatIsDatedBeforeTheDay) {
+    const std::int64_t day = startOfLocalDay(1'800'000'000);
+    EXPECT_EQ(startOfLocalDay(day), day);
+    EXPECT_EQ(startOfLocalDay(day + 86399), day);
+    EXPECT_LE(1'800'000'000 - day, 86400);
+
+    SampleTable samples;
+    struct Case {
+        const char* sn;
+        std::int64_t tested, delivered;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"1", day - 1, day - 1, false}, {"2", day, day - 5, true},       {"3", day + 5, 0, true},
+        {"4", 0, day - 86400, false},   {"5", 0, day + 1, true},         {"6", day - 1, day + 1, false},
+    };
+    for (const Case& c : cases) {
+        SampleRecord r;
+        r.sampleSn = c.sn;
+        r.testedDate = c.tested;
+        r.deliverDate = c.delivered;
+        samples.storeSample(r);
+    }
+    samples.storeResult("2", TestResult{"GLU", 5, 0.5f, 6, 3, 0});
+    EXPECT_EQ(deleteSamplesBefore(samples, day), 3);
+    for (const Case& c : cases)
+        EXPECT_EQ(samples.find(c.sn) >= 0, c.kept) << c.sn;
+    EXPECT_EQ(samples.slot(samples.find("2")).resultCount, 1);
+
+    TrainingRecords records;
+    for (std::int64_t t : {day - 10, day + 10, day - 1, day, day + 20})
+        records.qcResults.push_back(QcResult{"GLU", 1, "B", 5, 4, 5, t, t});
+    EXPECT_EQ(deleteQcResultsBefore(records, day), 2);
+    std::vector<std::int64_t> left;
+    for (const QcResult& r : records.qcResults)
+        left.push_back(r.time);
+    EXPECT_EQ(left, (std::vector<std::int64_t>{day + 10, day, day + 20}));
+}
