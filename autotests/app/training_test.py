@@ -239,6 +239,31 @@ def test_reagent_blank(binary, shots):
     program.quit()
 
 
+def test_sample_blank(binary):
+    # "Sample blank": the reagent blank after the distilled water, then each sample's own blank
+    # before the sample; both are subtracted, so the results are those of the test without
+    # blanks (whose reagent reads as water), within the noise.
+    plain = glu_concentrations(binary, 4)
+    program = Program(binary)
+    program.open_test(GLU_ROW)
+    program.edit_test(dict(op="select", id=PARAM_BLANK, text="Sample blank"))
+    prompts = [program.text(RUN_PROMPT)]
+    results = []
+    program.aspirate()  # the reagent blank
+    for _ in range(4):
+        prompts.append(program.text(RUN_PROMPT))
+        program.aspirate()  # the sample's own blank
+        prompts.append(program.text(RUN_PROMPT))
+        results.append(program.sample()[1])
+    program.quit()
+    check(prompts[:3] == ["Please aspirate Reagent blank!", "Please aspirate Sample blank!",
+                          "Please aspirate Sample1"] and prompts[3:5] == ["Please aspirate Sample blank!",
+                                                                          "Please aspirate Sample2"],
+          f"sample blank prompts {prompts}")
+    for sn, (conc, expected) in enumerate(zip(results, plain), 1):
+        check(abs(conc - expected) < 0.15, f"sample blank {sn}: {conc}, without blanks {expected}")
+
+
 def glu_concentrations(binary, count, *edits):
     program = Program(binary)
     factor = glu_factor(program)
@@ -306,6 +331,7 @@ def main():
     test_kinetics_curve(binary)
     test_reagent_blank(binary, shots)
     test_secondary_wavelength(binary)
+    test_sample_blank(binary)
     test_non_linear_calibration(binary)
     if failures:
         print(f"{len(failures)} checks failed")

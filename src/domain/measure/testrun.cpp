@@ -7,6 +7,7 @@
 namespace {
 
 constexpr const char* kDistilledWaterPrompt = "Please aspirate distilled water!";
+constexpr const char* kSampleBlankPrompt = "Please aspirate Sample blank!";
 constexpr int kSecondaryWavelengthPauseMs = 2000;
 
 std::string qcPrompt(int material) {
@@ -28,6 +29,10 @@ RunEffects::~RunEffects() = default;
 
 TestRun::TestRun(AppState& state, TestSession& session, RunEffects& effects, Photometer& photometer)
     : m_state(state), m_session(session), m_effects(effects), m_photometer(photometer) {}
+
+bool TestRun::asksEverySampleBlank() const {
+    return m_rules.rules == ResultRules::Photometric && m_state.currentTest.blankMethod == SampleBlank;
+}
 
 RunStep TestRun::step() const {
     return static_cast<RunStep>(m_session.step.load());
@@ -354,7 +359,14 @@ void TestRun::onDone() {
         concentration = result.concentration;
         const int measuredNumber = sampleNumber;
         sampleNumber = nextNumber(sampleNumber);
-        askNextSample();
+        if (asksEverySampleBlank()) {
+            // Each sample's own colour is measured before it.
+            m_blanks.sampleBlank.reset();
+            setStep(SampleBlankStep);
+            promptText = kSampleBlankPrompt;
+        } else {
+            askNextSample();
+        }
         showResultAbsorbance({result.absorbance, result.rate, 0});
         m_effects.showNowAndPause(0);
         storeSampleResult(measuredNumber, result);
@@ -367,8 +379,13 @@ void TestRun::onDone() {
         } else if (m_aspiration.kind == AspiratedKind::SampleBlank) {
             m_blanks.sampleBlank = measured;
         }
-        askNextSample();
-        setStep(SampleStep);
+        if (m_aspiration.kind == AspiratedKind::ReagentBlank && asksEverySampleBlank()) {
+            setStep(SampleBlankStep);
+            promptText = kSampleBlankPrompt;
+        } else {
+            askNextSample();
+            setStep(SampleStep);
+        }
         showResultAbsorbance(measured);
         break;
     case DistilledWaterStep:
@@ -378,8 +395,14 @@ void TestRun::onDone() {
             promptText = "Please aspirate Reagent blank!";
             break;
         case SampleBlank:
-            setStep(SampleBlankStep);
-            promptText = "Please aspirate Sample blank!";
+            // The photometric formulas subtract the reagent blank as well as the sample's own.
+            if (m_rules.rules == ResultRules::Photometric) {
+                setStep(ReagentBlankStep);
+                promptText = "Please aspirate Reagent blank!";
+            } else {
+                setStep(SampleBlankStep);
+                promptText = kSampleBlankPrompt;
+            }
             break;
         case NoBlank:
             setStep(SampleStep);
@@ -391,13 +414,16 @@ void TestRun::onDone() {
         absText = absorbanceText(measured.absorbance);
         break;
     case CalibrationStep: {
-        const MeasuredValues corrected = blankCorrected(test, measured, m_blanks);
+        // A standard has no colour of a sample's: only the reagent blank is subtracted.
+        const MeasuredValues corrected =
+            blankCorrected(test, measured, {m_blanks.reagentBlank, std::nullopt});
         addStandardSignal(corrected.signal);
         calibrationDone(corrected);
         break;
     }
     case QcStep: {
-        const PhotometricResult result = resultOf(blankCorrected(test, measured, m_blanks));
+        const PhotometricResult result =
+            resultOf(blankCorrected(test, measured, {m_blanks.reagentBlank, std::nullopt}));
         m_lastResult = result;
         concentration = result.concentration;
         if (m_qcRecorder) {

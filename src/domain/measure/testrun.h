@@ -82,7 +82,10 @@ struct RunResultRules {
 // for the reading of what was aspirated, shows it ("Abs: ...") and adds it to the reaction
 // curve. At the end the readings go through the results function (measuredValues,
 // blankCorrected with the blanks measured for the loaded test, photometricResult) to the
-// shown absorbance or rate and concentration and to the stored sample result.
+// shown absorbance or rate and concentration and to the stored sample result. With the
+// photometric rules a "Sample blank" test asks for the reagent blank after the distilled water
+// and for each sample's own blank before the sample; standards and QC materials subtract only
+// the reagent blank.
 class TestRun {
 public:
     // The photometer must outlive the run. The rules start as RunResultRules{} (Demonstration).
@@ -171,6 +174,9 @@ public:
 
 private:
     void setStep(RunStep step);
+    // With the photometric rules a "Sample blank" test measures the reagent blank after the
+    // distilled water and each sample's own blank before that sample.
+    bool asksEverySampleBlank() const;
     void loadTestAndAskDistilledWater();
     void setMeasuringButtons();
     void restoreIdleButtons();

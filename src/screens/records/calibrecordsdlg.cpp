@@ -1,17 +1,17 @@
 #include "screens/records/calibrecordsdlg.h"
 
-#include "domain/core/appstate.h"
-#include "platform/clock.h"
-#include "domain/charts/calibrationchart.h"
-#include "domain/core/valuehelpers.h"
 #include "dialogs/records/records.h"
+#include "domain/charts/calibrationchart.h"
+#include "domain/core/appstate.h"
+#include "domain/core/valuehelpers.h"
+#include "domain/measure/photometricresult.h"
+#include "domain/records/samplerecords.h"
+#include "domain/training/trainingrecords.h"
+#include "platform/clock.h"
 #include "platform/controls.h"
 #include "platform/imagecanvas.h"
 #include "screens/print/reportactions.h"
 #include "screens/records/comboentries.h"
-#include "domain/measure/photometricresult.h"
-#include "domain/records/samplerecords.h"
-#include "domain/training/trainingrecords.h"
 
 #include <QComboBox>
 #include <algorithm>
@@ -29,15 +29,16 @@ std::string trainingFactorText(const CalibrationRecord& record) {
         return "Multi-Factor";
     if (record.standardCount < 1)
         return {};
-    const auto factor = linearCalibrationFactor(record.standardConcentrations[0], record.standardAbsorbances[0]);
+    const auto factor =
+        linearCalibrationFactor(record.standardConcentrations[0], record.standardAbsorbances[0]);
     return factor ? formatThreeDecimals(*factor) : std::string();
 }
 } // namespace
 
-CalibRecordsDlg::CalibRecordsDlg(UiContext& ui, const AppState& state, ChartContext& chart, ReportContext& reports,
-                                 const TrainingRecords* training)
-    : Dialog(kCalibRecordsTemplate, ui), m_state(state), m_reports(reports), m_training(training), m_chart(chart),
-      m_header(*this, ScreenHeader::ReturnButton::Enabled, ScreenHeader::LogoClick::About) {
+CalibRecordsDlg::CalibRecordsDlg(UiContext& ui, const AppState& state, ChartContext& chart,
+                                 ReportContext& reports, const TrainingRecords* training)
+    : Dialog(kCalibRecordsTemplate, ui), m_state(state), m_reports(reports), m_training(training),
+      m_chart(chart), m_header(*this, ScreenHeader::ReturnButton::Enabled, ScreenHeader::LogoClick::About) {
     bind(TestName, Notify::SelChange, [this] { testChosen(); });
     bind(Preview, Notify::Clicked, [this] { preview(); });
     bind(Print, Notify::Clicked, [] {});

@@ -1,6 +1,6 @@
 #pragma once
-#include "platform/dialog.h"
 #include "domain/records/calibrationrecord.h"
+#include "platform/dialog.h"
 #include "screens/widgets/screenheader.h"
 
 #include <cstdint>
