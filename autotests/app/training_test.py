@@ -24,6 +24,7 @@ RECORDS_CALIB = 1210
 CALIBREC_TEST, CALIBREC_FACTOR, CALIBREC_DATE, CALIBREC_LIST = 1151, 1036, 1153, 1148
 CALIBRESULT_LIST, CALIBRESULT_FACTOR = 1148, 1142
 SAMPLES_LIST, SAMPLES_RESULTS = 1196, 1177
+HEADER_LOGO = 1012
 GLU_ROW, CHOL_ROW, TG_ROW = 2, 1, 3
 START = "2026-01-05T09:00:00"
 
@@ -323,6 +324,17 @@ def test_non_linear_calibration(binary):
     check(between > 0, "some TG sample lies between two standards")
 
 
+def test_about_box(binary):
+    program = Program(binary)
+    program.open_test(GLU_ROW)
+    program.request(op="click", id=HEADER_LOGO)
+    about = program.top()
+    texts = [c["text"] for c in about["controls"] if c["type"] == "static"]
+    check(about["class"] == "AboutDlg" and "Training instrument: readings are modelled." in texts,
+          f"About box {texts}")
+    program.quit()
+
+
 def main():
     binary = sys.argv[1]
     shots = sys.argv[2] if len(sys.argv) > 2 else None
@@ -333,6 +345,7 @@ def main():
     test_secondary_wavelength(binary)
     test_sample_blank(binary)
     test_non_linear_calibration(binary)
+    test_about_box(binary)
     if failures:
         print(f"{len(failures)} checks failed")
         return 1
