@@ -17,7 +17,7 @@ OK, CANCEL = 1, 2
 MAIN_TEST, MAIN_SYSTEM = 1083, 1082
 SELECT_LIST = 1217
 RUN_PARA, RUN_CALIB, RUN_RECORDS, RUN_ASPIRATE = 1087, 1089, 1092, 1224
-RUN_PROMPT, RUN_ABS, RUN_CONC, RUN_CHART = 1135, 1138, 1139, 1136
+RUN_PROMPT, RUN_ABS, RUN_CONC, RUN_CHART, RUN_FACTOR = 1135, 1138, 1139, 1136, 1142
 PARAM_SECONDARY, PARAM_FACTOR, PARAM_BLANK, PARAM_CALIB = 1033, 1036, 1056, 1021
 CALIBPARAM_METHOD = 1078
 RECORDS_CALIB = 1210
@@ -168,6 +168,7 @@ def test_glu_calibration(binary, shots):
     if shots:
         program.request(op="screenshot", path=os.path.join(shots, "calibration-result.png"))
     program.request(op="click", id=OK)  # Save
+    check(program.text(RUN_FACTOR) == f"{new_factor:.1f}", f"test screen factor {program.text(RUN_FACTOR)}")
     absorbance, conc = program.sample()
     check(abs(conc - absorbance * new_factor) <= 0.0005 * new_factor + 0.0015,
           f"after Save {conc} is {absorbance} x {new_factor}")

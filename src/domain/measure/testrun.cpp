@@ -490,6 +490,10 @@ void TestRun::calibrationDone(const MeasuredValues& corrected) {
             absText = absorbanceText(corrected.absorbance);
         }
         m_effects.showCalibrationResult();
+        // A saved Linear calibration has made its factor the test's.
+        if (test.name != "ABS") {
+            m_model.factorValue = formatOneDecimal(test.factor);
+        }
         askNextSample();
         setStep(SampleStep);
     }
