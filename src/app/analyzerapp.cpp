@@ -7,7 +7,7 @@
 #include "platform/dialog.h"
 #include "platform/kioskkeyboard.h"
 #include "platform/messagebox.h"
-#include "platform/pagesurface.h"
+#include "platform/monopage.h"
 #include "platform/stdiofront.h"
 #include "domain/print/printdocument.h"
 #include "domain/training/qchistory.h"
