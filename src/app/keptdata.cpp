@@ -18,9 +18,12 @@ std::string KeptData::defaultPath() {
 }
 
 std::unique_ptr<DataStore> KeptData::openStore(const std::string& path, std::string& refusal) {
-    const std::string file = path.empty() ? defaultPath() : path;
+    // The file as the About box and the messages name it: absolute, so it says where it is.
+    std::error_code ignored;
+    const std::string given = path.empty() ? defaultPath() : path;
+    const std::filesystem::path absolute = std::filesystem::absolute(given, ignored);
+    const std::string file = absolute.empty() ? given : absolute.lexically_normal().string();
     if (path.empty()) {
-        std::error_code ignored;
         std::filesystem::create_directories(std::filesystem::path(file).parent_path(), ignored);
     }
     FileCheck check;
