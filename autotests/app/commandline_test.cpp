@@ -1,6 +1,9 @@
 #include "app/commandline.h"
+#include "app/keptdata.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 TEST(CommandLineParsing, VirtualTimeNeedsADriverAndAValidLocalTime) {
     const CommandLine driven =
@@ -54,4 +57,26 @@ TEST(CommandLineParsing, TrainingSeedAndDrift) {
     const std::string help = commandLineHelp();
     for (const char* option : {"--training", "--seed=N", "--drift=PERCENT_PER_DAY"})
         EXPECT_NE(help.find(option), std::string::npos) << option;
+}
+
+TEST(CommandLineParsing, DataWithAndWithoutAFile) {
+    EXPECT_FALSE(parseCommandLine({"quorin"}).options.dataFile);
+    const CommandLine bare = parseCommandLine({"quorin", "--data"});
+    ASSERT_TRUE(bare.options.dataFile);
+    EXPECT_EQ(*bare.options.dataFile, "");
+    EXPECT_EQ(*parseCommandLine({"quorin", "--data=/x/y z.sqlite"}).options.dataFile, "/x/y z.sqlite");
+    EXPECT_FALSE(parseCommandLine({"quorin", "--data="}).error.empty());
+
+    // Without a file the data go to the user's data folder, which --help names.
+    const char* saved = std::getenv("XDG_DATA_HOME");
+    const std::string restore = saved ? saved : "";
+    setenv("XDG_DATA_HOME", "/data/home", 1);
+    EXPECT_EQ(KeptData::defaultPath(), "/data/home/quorin/quorin.sqlite");
+    EXPECT_NE(commandLineHelp().find("--data[=FILE]"), std::string::npos);
+    EXPECT_NE(commandLineHelp().find("/data/home/quorin/quorin.sqlite"), std::string::npos);
+    unsetenv("XDG_DATA_HOME");
+    const std::string fallback = KeptData::defaultPath();
+    EXPECT_EQ(fallback.substr(fallback.size() - 34), "/.local/share/quorin/quorin.sqlite");
+    if (saved)
+        setenv("XDG_DATA_HOME", restore.c_str(), 1);
 }
