@@ -148,8 +148,9 @@ bool AnalyzerApp::initInstance() {
     if (m_kept) {
         m_kept->persist();
         // Before the automation engine's own watch: an action is written before it is answered.
-        m_keptWatch = QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock,
-                                       [this] { m_kept->persist(); });
+        m_keptWatch =
+            QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock,
+                             [this] { m_kept->persist(); });
     }
     if (m_automation) {
         m_automation->start();

@@ -73,8 +73,8 @@ std::string commandLineHelp() {
            "                               --training also calibrations, QC results and the model) in\n"
            "                               the SQLite database FILE between starts; the default FILE is\n"
            "                               $XDG_DATA_HOME/quorin/quorin.sqlite, here\n"
-           "                               " + KeptData::defaultPath() + "\n"
-           "  --help                       show this help\n";
+           "                               " +
+           KeptData::defaultPath() + "\n  --help                       show this help\n";
 }
 
 CommandLine parseCommandLine(const std::vector<std::string>& arguments) {

@@ -34,11 +34,12 @@ std::unique_ptr<DataStore> KeptData::openStore(const std::string& path, std::str
 
 KeptData::KeptData(std::unique_ptr<DataStore> store, AppState& state, Clock& clock, TrainingRecords* training,
                    ClockOffset clockOffset)
-    : m_store(std::move(store)), m_state(state), m_clock(clock), m_training(training), m_clockOffset(clockOffset) {}
+    : m_store(std::move(store)), m_state(state), m_clock(clock), m_training(training),
+      m_clockOffset(clockOffset) {}
 
 KeptTarget KeptData::target() {
-    return KeptTarget{m_state.settings, m_state.tests,  m_state.templates, m_state.samples,
-                      m_keptOffset,     m_training, &m_general};
+    return KeptTarget{m_state.settings, m_state.tests, m_state.templates, m_state.samples,
+                      m_keptOffset,     m_training,    &m_general};
 }
 
 bool KeptData::load() {
@@ -54,15 +55,15 @@ bool KeptData::load() {
 std::string KeptData::write() {
     if (m_clockOffset == ClockOffset::Kept)
         m_keptOffset = m_clock.offsetSeconds();
-    return m_store->save(
-        KeptView{m_state.settings, m_state.tests, m_state.templates, m_state.samples, m_keptOffset, m_training,
-                 &m_general});
+    return m_store->save(KeptView{m_state.settings, m_state.tests, m_state.templates, m_state.samples,
+                                  m_keptOffset, m_training, &m_general});
 }
 
 void KeptData::persist() {
     const std::string failure = write();
     if (!failure.empty() && failure != m_lastFailure)
-        std::fprintf(stderr, "quorin: %s: the last change is not kept: %s\n", path().c_str(), failure.c_str());
+        std::fprintf(stderr, "quorin: %s: the last change is not kept: %s\n", path().c_str(),
+                     failure.c_str());
     m_lastFailure = failure;
 }
 

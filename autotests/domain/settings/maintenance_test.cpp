@@ -67,8 +67,8 @@ TEST(DataMaintenance, DeleteRemovesOnlyWhatIsDatedBeforeTheDay) {
         bool kept;
     };
     const Case cases[] = {
-        {"1", day - 1, day - 1, false}, {"2", day, day - 5, true},       {"3", day + 5, 0, true},
-        {"4", 0, day - 86400, false},   {"5", 0, day + 1, true},         {"6", day - 1, day + 1, false},
+        {"1", day - 1, day - 1, false}, {"2", day, day - 5, true}, {"3", day + 5, 0, true},
+        {"4", 0, day - 86400, false},   {"5", 0, day + 1, true},   {"6", day - 1, day + 1, false},
     };
     for (const Case& c : cases) {
         SampleRecord r;

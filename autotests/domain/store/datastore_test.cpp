@@ -9,10 +9,10 @@
 
 #include <cmath>
 #include <filesystem>
-#include <unistd.h>
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -21,9 +21,8 @@ namespace {
 class DataStoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_dir = fs::temp_directory_path() /
-                ("quorin-store-" + std::to_string(::getpid()) + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        m_dir = fs::temp_directory_path() / ("quorin-store-" + std::to_string(::getpid()) + "-" +
+                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(m_dir);
         fs::create_directories(m_dir);
     }
@@ -58,7 +57,8 @@ protected:
             sample.testedDate = 1'800'000'000;
             state.samples.storeSample(sample);
             state.samples.storeResult("17", TestResult{"GLU", 5.25f, 0.734f, 6.1f, 3.9f, 0});
-            training.calibrations.push_back(CalibrationRecord{"GLU", 0, 2, 1'799'000'000, 1, {5.5f}, {0.137f}});
+            training.calibrations.push_back(
+                CalibrationRecord{"GLU", 0, 2, 1'799'000'000, 1, {5.5f}, {0.137f}});
             training.qcResults.push_back(QcResult{"GLU", 1, "B1", 5.5f, 5.0f, 5.42f, 1'799'100'000, 7});
             training.model.calibrations.push_back({"GLU", 1'799'000'000});
         }
@@ -73,11 +73,13 @@ protected:
     static void expectSame(const Held& a, const Held& b) {
         EXPECT_EQ(encodeRecord(a.state.settings), encodeRecord(b.state.settings));
         for (int i = 0; i < TestTable::kSlotCount; ++i)
-            EXPECT_EQ(encodeRecord(a.state.tests.slot(i)), encodeRecord(b.state.tests.slot(i))) << "test " << i;
+            EXPECT_EQ(encodeRecord(a.state.tests.slot(i)), encodeRecord(b.state.tests.slot(i)))
+                << "test " << i;
         for (int i = 0; i < TemplateTable::kSlotCount; ++i)
             EXPECT_EQ(encodeRecord(a.state.templates.slot(i)), encodeRecord(b.state.templates.slot(i)));
         for (int i = 0; i < SampleTable::kSlotCount; ++i)
-            EXPECT_EQ(encodeRecord(a.state.samples.slot(i)), encodeRecord(b.state.samples.slot(i))) << "sample " << i;
+            EXPECT_EQ(encodeRecord(a.state.samples.slot(i)), encodeRecord(b.state.samples.slot(i)))
+                << "sample " << i;
         EXPECT_EQ(a.clockOffset, b.clockOffset);
         ASSERT_EQ(a.training.calibrations.size(), b.training.calibrations.size());
         for (std::size_t i = 0; i < a.training.calibrations.size(); ++i)

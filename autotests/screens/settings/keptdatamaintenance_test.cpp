@@ -84,12 +84,14 @@ TEST(KeptDataMaintenance, SuccessOnlyOnSuccessAndFailuresSayWhatFailed) {
          {"choose", "backup"}},
         {datamaint::Import,
          {{"import", "the backup is damaged"}},
-         {"Sure to import the data?", "Backup database file succeed!", "Import failed: the backup is damaged!"},
+         {"Sure to import the data?", "Backup database file succeed!",
+          "Import failed: the backup is damaged!"},
          {"choose", "backup", "import"}},
         {datamaint::Delete,
          {{"samples", "disk full"}},
-         {"Sure to delete the data?", "Sure to delete sample records?", "Delete sample records failed: disk full!",
-          "Sure to delete QC records?", "Delete QC records succeed!"},
+         {"Sure to delete the data?", "Sure to delete sample records?",
+          "Delete sample records failed: disk full!", "Sure to delete QC records?",
+          "Delete QC records succeed!"},
          {"samples", "qc"}},
     };
     for (const Case& k : cases) {
@@ -107,7 +109,8 @@ TEST(KeptDataMaintenance, SuccessOnlyOnSuccessAndFailuresSayWhatFailed) {
         });
         EXPECT_EQ(data.calls, k.calls);
         for (std::int64_t day : data.days)
-            EXPECT_EQ(startOfLocalDay(day), startOfLocalDay(QDateTime(QDate(2026, 1, 3), QTime(12, 0)).toSecsSinceEpoch()));
+            EXPECT_EQ(startOfLocalDay(day),
+                      startOfLocalDay(QDateTime(QDate(2026, 1, 3), QTime(12, 0)).toSecsSinceEpoch()));
     }
 }
 

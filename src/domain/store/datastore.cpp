@@ -213,14 +213,16 @@ std::string createDatabase(const std::string& path) {
 FileCheck checkDatabaseFile(const std::string& path) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
-        return refused(FileRefusal::CannotOpen, path, std::string(" cannot be opened: ") + std::strerror(errno));
+        return refused(FileRefusal::CannotOpen, path,
+                       std::string(" cannot be opened: ") + std::strerror(errno));
     std::array<unsigned char, 100> header{};
     const ssize_t got = ::read(fd, header.data(), header.size());
     struct stat st {};
     ::fstat(fd, &st);
     ::close(fd);
     if (got < 0)
-        return refused(FileRefusal::CannotOpen, path, std::string(" cannot be read: ") + std::strerror(errno));
+        return refused(FileRefusal::CannotOpen, path,
+                       std::string(" cannot be read: ") + std::strerror(errno));
     if (st.st_size == 0)
         return refused(FileRefusal::NotQuorin, path, " is not a Quorin database (it is empty)");
     if (got < 16 || std::memcmp(header.data(), "SQLite format 3", 16) != 0)
@@ -239,14 +241,16 @@ FileCheck checkDatabaseFile(const std::string& path) {
     if (!wal) {
         const bool countValid = bigEndian(&header[92], 4) == bigEndian(&header[24], 4);
         const std::uint64_t pages = bigEndian(&header[28], 4);
-        if (st.st_size % pageSize != 0 || (countValid && static_cast<std::uint64_t>(st.st_size) < pages * pageSize))
+        if (st.st_size % pageSize != 0 ||
+            (countValid && static_cast<std::uint64_t>(st.st_size) < pages * pageSize))
             return refused(FileRefusal::Damaged, path, " is damaged: it is cut short");
         if (static_cast<std::int32_t>(bigEndian(&header[68], 4)) != DataStore::kApplicationId)
             return refused(FileRefusal::NotQuorin, path, " is not a Quorin database");
         if (const std::uint32_t version = bigEndian(&header[60], 4); version > DataStore::kSchemaVersion)
             return refused(FileRefusal::Newer, path,
                            " was written by a newer Quorin (data version " + std::to_string(version) +
-                               "; this program reads up to " + std::to_string(DataStore::kSchemaVersion) + ")");
+                               "; this program reads up to " + std::to_string(DataStore::kSchemaVersion) +
+                               ")");
     }
 
     // Read only; without a -wal file not even a lock or a -shm file is made.
@@ -260,14 +264,16 @@ FileCheck checkDatabaseFile(const std::string& path) {
         if (rc == SQLITE_OK && id != DataStore::kApplicationId) {
             check = refused(FileRefusal::NotQuorin, path, " is not a Quorin database");
         } else if (rc == SQLITE_OK && version > DataStore::kSchemaVersion) {
-            check = refused(FileRefusal::Newer, path,
-                            " was written by a newer Quorin (data version " + std::to_string(version) +
-                                "; this program reads up to " + std::to_string(DataStore::kSchemaVersion) + ")");
+            check =
+                refused(FileRefusal::Newer, path,
+                        " was written by a newer Quorin (data version " + std::to_string(version) +
+                            "; this program reads up to " + std::to_string(DataStore::kSchemaVersion) + ")");
         } else if (rc == SQLITE_OK) {
             sqlite3_stmt* stmt = nullptr;
             rc = sqlite3_prepare_v2(db, "PRAGMA integrity_check(1)", -1, &stmt, nullptr);
-            const bool ok = rc == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW &&
-                            std::strcmp(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)), "ok") == 0;
+            const bool ok =
+                rc == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW &&
+                std::strcmp(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)), "ok") == 0;
             sqlite3_finalize(stmt);
             if (!ok)
                 check = refused(FileRefusal::Damaged, path, " is damaged: it fails the integrity check");
@@ -330,7 +336,8 @@ std::unique_ptr<DataStore> DataStore::open(const std::string& path, FileCheck& r
         fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     }
     if (fd < 0) {
-        refusal = refused(FileRefusal::CannotOpen, path, std::string(" cannot be opened: ") + std::strerror(errno));
+        refusal =
+            refused(FileRefusal::CannotOpen, path, std::string(" cannot be opened: ") + std::strerror(errno));
         return nullptr;
     }
     // One program at a time: the lock is held as long as this descriptor is open. SQLite's own
@@ -371,7 +378,8 @@ template <typename Row> int eachRow(sqlite3* db, const char* sql, Row row) {
     int rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
     while (rc == SQLITE_OK && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
         const auto* bytes = static_cast<const char*>(sqlite3_column_blob(stmt, 1));
-        row(sqlite3_column_int64(stmt, 0), std::string(bytes ? bytes : "", static_cast<std::size_t>(sqlite3_column_bytes(stmt, 1))));
+        row(sqlite3_column_int64(stmt, 0),
+            std::string(bytes ? bytes : "", static_cast<std::size_t>(sqlite3_column_bytes(stmt, 1))));
         rc = SQLITE_OK;
     }
     sqlite3_finalize(stmt);
@@ -389,11 +397,12 @@ bool DataStore::load(const KeptTarget& target) {
     TemplateTable templates;
     SampleTable samples;
     TrainingRecords training;
-    int rc = eachRow(m_db, "SELECT name, value FROM settings WHERE name='system'", [&](std::int64_t, std::string bytes) {
-        kept = decodeRecord(bytes, settings);
-        if (kept)
-            saved->settings = std::move(bytes);
-    });
+    int rc = eachRow(m_db, "SELECT name, value FROM settings WHERE name='system'",
+                     [&](std::int64_t, std::string bytes) {
+                         kept = decodeRecord(bytes, settings);
+                         if (kept)
+                             saved->settings = std::move(bytes);
+                     });
     if (rc != SQLITE_OK || !kept)
         return false;
     // Rows that do not read as their record are left out: their slot stays free.
@@ -408,13 +417,14 @@ bool DataStore::load(const KeptTarget& target) {
     slots("SELECT slot, record FROM tests", tests, saved->tests);
     slots("SELECT slot, record FROM templates", templates, saved->templates);
     slots("SELECT slot, record FROM samples", samples, saved->samples);
-    eachRow(m_db, "SELECT 0, value FROM settings WHERE name='clock_offset'", [&](std::int64_t, std::string bytes) {
-        try {
-            clockOffset = std::stoll(bytes);
-            saved->clockOffset = clockOffset;
-        } catch (...) {
-        }
-    });
+    eachRow(m_db, "SELECT 0, value FROM settings WHERE name='clock_offset'",
+            [&](std::int64_t, std::string bytes) {
+                try {
+                    clockOffset = std::stoll(bytes);
+                    saved->clockOffset = clockOffset;
+                } catch (...) {
+                }
+            });
     GeneralSettings general;
     if (target.general)
         general = *target.general;
@@ -423,24 +433,27 @@ bool DataStore::load(const KeptTarget& target) {
             saved->general = std::move(bytes);
     });
     if (target.training) {
-        eachRow(m_db, "SELECT seq, record FROM calibrations ORDER BY seq", [&](std::int64_t, std::string bytes) {
-            CalibrationRecord record;
-            if (decodeRecord(bytes, record)) {
-                training.calibrations.push_back(record);
-                saved->calibrations.push_back(std::move(bytes));
-            }
-        });
-        eachRow(m_db, "SELECT seq, record FROM qc_results ORDER BY seq", [&](std::int64_t, std::string bytes) {
-            QcResult record;
-            if (decodeRecord(bytes, record)) {
-                training.qcResults.push_back(record);
-                saved->qcResults.push_back(record);
-            }
-        });
-        eachRow(m_db, "SELECT 0, value FROM settings WHERE name='model'", [&](std::int64_t, std::string bytes) {
-            if (decodeRecord(bytes, training.model))
-                saved->model = std::move(bytes);
-        });
+        eachRow(m_db, "SELECT seq, record FROM calibrations ORDER BY seq",
+                [&](std::int64_t, std::string bytes) {
+                    CalibrationRecord record;
+                    if (decodeRecord(bytes, record)) {
+                        training.calibrations.push_back(record);
+                        saved->calibrations.push_back(std::move(bytes));
+                    }
+                });
+        eachRow(m_db, "SELECT seq, record FROM qc_results ORDER BY seq",
+                [&](std::int64_t, std::string bytes) {
+                    QcResult record;
+                    if (decodeRecord(bytes, record)) {
+                        training.qcResults.push_back(record);
+                        saved->qcResults.push_back(record);
+                    }
+                });
+        eachRow(m_db, "SELECT 0, value FROM settings WHERE name='model'",
+                [&](std::int64_t, std::string bytes) {
+                    if (decodeRecord(bytes, training.model))
+                        saved->model = std::move(bytes);
+                });
     }
     target.settings = std::move(settings);
     target.tests = std::move(tests);
@@ -490,8 +503,8 @@ private:
 // The slots of a table whose record differs from the saved one, with the new bytes (empty
 // for a free slot, which is no row).
 template <typename Table, std::size_t N, typename Free>
-std::vector<std::pair<int, std::string>> changedSlots(const Table& table, const std::array<std::string, N>& saved,
-                                                      Free isFree) {
+std::vector<std::pair<int, std::string>> changedSlots(const Table& table,
+                                                      const std::array<std::string, N>& saved, Free isFree) {
     std::vector<std::pair<int, std::string>> changes;
     for (int i = 0; i < static_cast<int>(N); ++i) {
         const auto& record = table.slot(i);
@@ -505,10 +518,12 @@ std::vector<std::pair<int, std::string>> changedSlots(const Table& table, const 
 } // namespace
 
 std::string DataStore::save(const KeptView& view) {
-    auto tests = changedSlots(view.tests, m_saved->tests, [](const TestDefinition& t) { return t.name.empty(); });
-    auto templates =
-        changedSlots(view.templates, m_saved->templates, [](const TestTemplate& t) { return t.name.empty(); });
-    auto samples = changedSlots(view.samples, m_saved->samples, [](const SampleRecord& r) { return r.sampleSn.empty(); });
+    auto tests =
+        changedSlots(view.tests, m_saved->tests, [](const TestDefinition& t) { return t.name.empty(); });
+    auto templates = changedSlots(view.templates, m_saved->templates,
+                                  [](const TestTemplate& t) { return t.name.empty(); });
+    auto samples = changedSlots(view.samples, m_saved->samples,
+                                [](const SampleRecord& r) { return r.sampleSn.empty(); });
     std::string settings = encodeRecord(view.settings);
     const bool settingsChanged = settings != m_saved->settings;
     const bool clockChanged = m_saved->clockOffset != view.clockOffset;
@@ -533,15 +548,17 @@ std::string DataStore::save(const KeptView& view) {
         model = encodeRecord(t.model);
         modelChanged = model != m_saved->model;
     }
-    const bool trainingCut = view.training && (view.training->calibrations.size() < m_saved->calibrations.size() ||
-                                               view.training->qcResults.size() < m_saved->qcResults.size());
-    if (tests.empty() && templates.empty() && samples.empty() && !settingsChanged && !clockChanged && !generalChanged &&
-        calibrations.empty() && qcChanged.empty() && !modelChanged && !trainingCut)
+    const bool trainingCut =
+        view.training && (view.training->calibrations.size() < m_saved->calibrations.size() ||
+                          view.training->qcResults.size() < m_saved->qcResults.size());
+    if (tests.empty() && templates.empty() && samples.empty() && !settingsChanged && !clockChanged &&
+        !generalChanged && calibrations.empty() && qcChanged.empty() && !modelChanged && !trainingCut)
         return {};
 
     int rc = exec(m_db, "BEGIN IMMEDIATE");
     auto slotRows = [&](const char* table, const std::vector<std::pair<int, std::string>>& changes) {
-        const std::string put = std::string("INSERT OR REPLACE INTO ") + table + "(slot, record) VALUES(?, ?)";
+        const std::string put =
+            std::string("INSERT OR REPLACE INTO ") + table + "(slot, record) VALUES(?, ?)";
         const std::string drop = std::string("DELETE FROM ") + table + " WHERE slot=?";
         Statement insert(m_db, put.c_str());
         Statement remove(m_db, drop.c_str());
@@ -559,8 +576,9 @@ std::string DataStore::save(const KeptView& view) {
         Statement remove(m_db, "DELETE FROM samples WHERE slot=?");
         for (const auto& [slot, bytes] : samples) {
             if (rc == SQLITE_OK)
-                rc = bytes.empty() ? remove.run(std::int64_t{slot})
-                                   : insert.run(std::int64_t{slot}, view.samples.slot(slot).testedDate, bytes);
+                rc = bytes.empty()
+                         ? remove.run(std::int64_t{slot})
+                         : insert.run(std::int64_t{slot}, view.samples.slot(slot).testedDate, bytes);
         }
     }
     Statement setting(m_db, "INSERT OR REPLACE INTO settings(name, value) VALUES(?, ?)");
@@ -661,7 +679,8 @@ std::string DataStore::backup(std::int64_t now, std::string* written) {
 std::optional<std::string> DataStore::newestBackup() const {
     const std::string folder = directoryOf(m_path);
     const auto slash = m_path.rfind('/');
-    const std::string prefix = (slash == std::string::npos ? m_path : m_path.substr(slash + 1)) + kBackupInfix;
+    const std::string prefix =
+        (slash == std::string::npos ? m_path : m_path.substr(slash + 1)) + kBackupInfix;
     DIR* dir = ::opendir(folder.c_str());
     if (!dir)
         return std::nullopt;
@@ -719,7 +738,8 @@ std::string DataStore::restore(const std::string& backupPath, const KeptTarget& 
     if (rc != SQLITE_OK)
         return failureText(rc, m_db);
     // The copy's pages name its journal mode; the kept file stays in WAL mode.
-    if (configure(m_db) != SQLITE_OK || (version < kSchemaVersion && upgradeSchema(m_db, version) != SQLITE_OK))
+    if (configure(m_db) != SQLITE_OK ||
+        (version < kSchemaVersion && upgradeSchema(m_db, version) != SQLITE_OK))
         return "the imported data cannot be opened";
     // A backup with nothing kept in it leaves target as it is; the next save writes it all.
     clearSaved();

@@ -16,10 +16,8 @@ public:
     }
     void operator()(float value) { number(std::bit_cast<std::uint32_t>(value), ';'); }
     template <typename Int>
-        requires std::is_integral_v<Int>
-    void operator()(Int value) {
-        number(static_cast<std::int64_t>(value), ';');
-    }
+    requires std::is_integral_v<Int>
+    void operator()(Int value) { number(static_cast<std::int64_t>(value), ';'); }
     std::string take() { return std::move(m_bytes); }
 
 private:
@@ -54,7 +52,7 @@ public:
             m_ok = false;
     }
     template <typename Int>
-        requires std::is_integral_v<Int>
+    requires std::is_integral_v<Int>
     void operator()(Int& value) {
         std::int64_t read = 0;
         if (number(read, ';'))
@@ -242,20 +240,52 @@ template <typename T> bool decode(const std::string& bytes, T& record) {
 
 } // namespace
 
-std::string encodeRecord(const TestDefinition& r) { return encode(r); }
-std::string encodeRecord(const TestTemplate& r) { return encode(r); }
-std::string encodeRecord(const SampleRecord& r) { return encode(r); }
-std::string encodeRecord(const SystemSettings& r) { return encode(r); }
-std::string encodeRecord(const GeneralSettings& r) { return encode(r); }
-std::string encodeRecord(const CalibrationRecord& r) { return encode(r); }
-std::string encodeRecord(const QcResult& r) { return encode(r); }
-std::string encodeRecord(const TrainingModelState& r) { return encode(r); }
+std::string encodeRecord(const TestDefinition& r) {
+    return encode(r);
+}
+std::string encodeRecord(const TestTemplate& r) {
+    return encode(r);
+}
+std::string encodeRecord(const SampleRecord& r) {
+    return encode(r);
+}
+std::string encodeRecord(const SystemSettings& r) {
+    return encode(r);
+}
+std::string encodeRecord(const GeneralSettings& r) {
+    return encode(r);
+}
+std::string encodeRecord(const CalibrationRecord& r) {
+    return encode(r);
+}
+std::string encodeRecord(const QcResult& r) {
+    return encode(r);
+}
+std::string encodeRecord(const TrainingModelState& r) {
+    return encode(r);
+}
 
-bool decodeRecord(const std::string& b, TestDefinition& r) { return decode(b, r); }
-bool decodeRecord(const std::string& b, TestTemplate& r) { return decode(b, r); }
-bool decodeRecord(const std::string& b, SampleRecord& r) { return decode(b, r); }
-bool decodeRecord(const std::string& b, SystemSettings& r) { return decode(b, r); }
-bool decodeRecord(const std::string& b, GeneralSettings& r) { return decode(b, r); }
-bool decodeRecord(const std::string& b, CalibrationRecord& r) { return decode(b, r); }
-bool decodeRecord(const std::string& b, QcResult& r) { return decode(b, r); }
-bool decodeRecord(const std::string& b, TrainingModelState& r) { return decode(b, r); }
+bool decodeRecord(const std::string& b, TestDefinition& r) {
+    return decode(b, r);
+}
+bool decodeRecord(const std::string& b, TestTemplate& r) {
+    return decode(b, r);
+}
+bool decodeRecord(const std::string& b, SampleRecord& r) {
+    return decode(b, r);
+}
+bool decodeRecord(const std::string& b, SystemSettings& r) {
+    return decode(b, r);
+}
+bool decodeRecord(const std::string& b, GeneralSettings& r) {
+    return decode(b, r);
+}
+bool decodeRecord(const std::string& b, CalibrationRecord& r) {
+    return decode(b, r);
+}
+bool decodeRecord(const std::string& b, QcResult& r) {
+    return decode(b, r);
+}
+bool decodeRecord(const std::string& b, TrainingModelState& r) {
+    return decode(b, r);
+}

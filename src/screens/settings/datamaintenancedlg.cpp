@@ -101,12 +101,14 @@ void DataMaintenanceDlg::import() {
         showStatus("");
         return;
     }
-    if (!report(m_data ? m_data->backup() : std::string(), "Backup database file succeed!", "Backup failed")) {
+    if (!report(m_data ? m_data->backup() : std::string(), "Backup database file succeed!",
+                "Backup failed")) {
         showStatus("");
         return;
     }
     pause(100);
-    report(m_data ? m_data->importChosenBackup() : std::string(), "Import database file succeed!", "Import failed");
+    report(m_data ? m_data->importChosenBackup() : std::string(), "Import database file succeed!",
+           "Import failed");
     showStatus("");
 }
 

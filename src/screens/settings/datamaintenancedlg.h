@@ -1,6 +1,6 @@
 #pragma once
-#include "platform/dialog.h"
 #include "domain/settings/maintenance.h"
+#include "platform/dialog.h"
 
 #include <cstdint>
 #include <string>
