@@ -116,7 +116,8 @@ def user_version(path):
 
 
 class Program:
-    """One quorin under automation. Standard error goes to a file, read by `stderr()`."""
+    """One quorin under automation, in virtual time from `start` (None: from now; False: the
+    host's clock). Standard error goes to a file, read by `stderr()`."""
 
     def __init__(self, binary, data=None, start=START, args=(), env=None, cwd=None):
         self.env = dict(os.environ, QT_QPA_PLATFORM="offscreen")
@@ -125,7 +126,9 @@ class Program:
                 self.env.pop(name, None)
             else:
                 self.env[name] = value
-        argv = [binary, "--automation", f"--virtual-time={start}" if start else "--virtual-time"]
+        argv = [binary, "--automation"]
+        if start is not False:  # False: the host's clock
+            argv.append(f"--virtual-time={start}" if start else "--virtual-time")
         if data is not None:
             argv.append("--data" if data is True else f"--data={data}")
         argv += list(args)

@@ -108,7 +108,11 @@ class Actions:
 
     def add_result(self, q, model):
         sn = self.rng.choice(sorted(model.samples))
-        test = self.rng.choice(["GLU", "CHOL", "TG", "UREA"] + model.test_names())
+        offered = ["GLU", "CHOL", "TG", "UREA"] + model.test_names()
+        held = model.samples[sn][1]
+        if len(held) >= 20:  # a sample holds at most 25 results: replace one it holds
+            offered = [t for t in offered if t in held] or ["GLU"]
+        test = self.rng.choice(offered)
         conc = f"{self.rng.randint(1, 999) / 10:.1f}"
 
         def apply(m):
@@ -256,7 +260,12 @@ def main():
                 pass
             except k.Failure as e:
                 if q.proc.poll() is None or q.proc.returncode != -signal.SIGKILL:
-                    fail(f"the session failed after kill {kills}: {e}")
+                    try:
+                        q.home()
+                        now = f"; the screens show {read_view(q, defaults)}"
+                    except (k.Failure, k.Gone):
+                        now = ""
+                    fail(f"the session failed after kill {kills}: {e}{now};\n     the journal holds {model.view()}")
                     q.kill()
                     break
             finally:
