@@ -71,16 +71,23 @@ std::string KeptData::backup() {
     // The copy holds everything done so far.
     if (std::string failure = write(); !failure.empty())
         return failure;
-    return m_store->backup(m_clock.nowSeconds());
+    // The backup an import has chosen is not replaced by one of the same second (a clock set
+    // back can give one).
+    const std::int64_t now = m_clock.nowSeconds();
+    if (m_chosenBackup && backupPathFor(m_store->path(), now) == *m_chosenBackup)
+        return "a backup of this second is being imported";
+    return m_store->backup(now);
 }
 
 std::string KeptData::chooseNewestBackup() {
-    m_chosenBackup = m_store->newestBackup();
-    if (!m_chosenBackup)
+    m_chosenBackup.reset();
+    const std::optional<std::string> newest = m_store->newestBackup();
+    if (!newest)
         return "no backup found";
-    const FileCheck check = checkDatabaseFile(*m_chosenBackup);
+    const FileCheck check = checkDatabaseFile(*newest);
     switch (check.refusal) {
     case FileRefusal::None:
+        m_chosenBackup = newest;
         return {};
     case FileRefusal::Newer:
         return "the backup is of a newer Quorin";
@@ -101,6 +108,7 @@ std::string KeptData::importChosenBackup() {
     if (std::string failure = write(); !failure.empty())
         return failure;
     std::string failure = m_store->restore(*m_chosenBackup, target());
+    m_chosenBackup.reset();
     if (failure.empty() && m_clockOffset == ClockOffset::Kept)
         m_clock.setOffsetSeconds(m_keptOffset);
     return failure;
