@@ -7,8 +7,9 @@
   diskfull   Backup onto a full disk (a small tmpfs) fails with its message, leaves no partial
              copy, and the data stay. Skipped (exit 77) where mounting is not allowed.
   delete     Delete removes the sample records dated before the chosen date and keeps the rest.
+  deleteqc   on the training instrument, Delete removes the QC results before the date.
 
-Usage: keptdata_maintenance_test.py QUORIN_BINARY [--only backup|diskfull|delete]
+Usage: keptdata_maintenance_test.py QUORIN_BINARY [--only backup|diskfull|delete|deleteqc]
 """
 import argparse
 import glob
@@ -293,7 +294,57 @@ def part_delete(binary, folder):
     return 0
 
 
-PARTS = {"backup": part_backup, "diskfull": part_diskfull, "delete": part_delete}
+def qc_dates(q, test, date_from, date_to):
+    """The dates (YYYY-MM-DD) of the QC results of material 1 the QC records screen lists."""
+    q.click(k.MENU_SYSTEM)
+    q.click(1211)  # QC Records
+    q.do(op="select", id=1151, text=test)
+    q.do(op="set_date", id=1199, value=date_from)
+    q.do(op="set_date", id=1198, value=date_to)
+    q.click(1179)  # Query
+    rows = q.control(1201)["rows"]
+    q.home()
+    return [f"{r[0][6:10]}-{r[0][0:2]}-{r[0][3:5]}" for r in rows]
+
+
+def part_delete_qc(binary, folder):
+    """On the training instrument (its 28 days of QC history): Delete's second question
+    removes the QC results dated before the date and keeps the later ones and the samples."""
+    data = os.path.join(folder, "qc.sqlite")
+    cut = "2026-11-20T10:00:00"
+    q = k.Program(binary, data=data, args=["--training"])
+    try:
+        q.ready()
+        k.add_sample(q, "OLD", "Kept: samples answered Cancel", tested="2026-11-10T12:00:00")
+        early = {t: qc_dates(q, t, "2026-11-01T00:00:00", "2026-11-19T23:59:59") for t in ("CHOL", "GLU")}
+        late = {t: qc_dates(q, t, "2026-11-20T00:00:00", "2026-12-01T23:59:59") for t in ("CHOL", "GLU")}
+        check("the training instrument has QC results before and after the date",
+              all(early[t] and late[t] for t in early), f"{early} {late}")
+        shown, _ = start(q, k.DM_DELETE, {"Sure to delete the data?": "Yes", "Sure to delete sample records?": "Cancel",
+                                           "Sure to delete QC records?": "OK"}, date=cut)
+        check("Delete with Cancel for samples still asks about QC and reports it",
+              shown == ["Sure to delete the data?", "Sure to delete sample records?", "Sure to delete QC records?",
+                        "Delete QC records succeed!"], shown)
+        after_early = {t: qc_dates(q, t, "2026-11-01T00:00:00", "2026-11-19T23:59:59") for t in early}
+        after_late = {t: qc_dates(q, t, "2026-11-20T00:00:00", "2026-12-01T23:59:59") for t in late}
+        check("the QC results before the date are gone", all(not v for v in after_early.values()), after_early)
+        check("the QC results from the date on stay", after_late == late, f"{after_late} for {late}")
+        check("the samples stay when their question is answered Cancel", "OLD" in k.samples(q, with_results=False))
+        check("the program ends cleanly", q.quit() == 0, q.stderr())
+    finally:
+        q.kill()
+    q = k.Program(binary, data=data, args=["--training"])
+    try:
+        q.ready()
+        again = {t: qc_dates(q, t, "2026-11-01T00:00:00", "2026-12-01T23:59:59") for t in late}
+        check("after a restart the QC results are as Delete left them", again == late, f"{again} for {late}")
+        q.quit()
+    finally:
+        q.kill()
+    return 0
+
+
+PARTS = {"backup": part_backup, "diskfull": part_diskfull, "delete": part_delete, "deleteqc": part_delete_qc}
 
 
 def main():
