@@ -102,6 +102,18 @@ protected:
         EXPECT_EQ(sqlite3_exec(db, statements, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
         sqlite3_close(db);
     }
+    static std::string journalMode(const std::string& path) {
+        sqlite3* db = nullptr;
+        sqlite3_open(path.c_str(), &db);
+        sqlite3_stmt* stmt = nullptr;
+        sqlite3_prepare_v2(db, "PRAGMA journal_mode", -1, &stmt, nullptr);
+        std::string mode = sqlite3_step(stmt) == SQLITE_ROW
+                               ? reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0))
+                               : "";
+        sqlite3_finalize(stmt);
+        sqlite3_close(db);
+        return mode;
+    }
     static std::int64_t count(const std::string& path, const char* query) {
         sqlite3* db = nullptr;
         sqlite3_open(path.c_str(), &db);
@@ -289,6 +301,7 @@ TEST_F(DataStoreTest, BackupAndRestore) {
     ASSERT_EQ(store->save(changed.view()), "");
     ASSERT_EQ(store->restore(written, changed.target()), "");
     expectSame(held, changed);
+    EXPECT_EQ(journalMode(path), "wal") << "the kept file stays in WAL mode";
     // And the restored data are the kept ones from now on.
     changed.state.settings.hospitalName = "After";
     ASSERT_EQ(store->save(changed.view()), "");
