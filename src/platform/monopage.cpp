@@ -4,6 +4,7 @@
 #include "platform/imagecanvas.h"
 #include "platform/qtdrawing.h"
 
+#include <QFile>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QPageLayout>
@@ -314,7 +315,13 @@ bool beginPagePdf(QPdfWriter& writer, QPainter& painter, const Canvas& page) {
 }
 
 bool writePagePdf(const MonoPage& page, const std::string& path) {
-    QPdfWriter writer(QString::fromStdString(path));
+    // The file is opened first: a name that cannot be written is refused here, before a
+    // painter is begun on a writer with nowhere to write.
+    QFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::WriteOnly)) {
+        return false;
+    }
+    QPdfWriter writer(&file);
     QPainter painter;
     if (!beginPagePdf(writer, painter, page)) {
         return false;

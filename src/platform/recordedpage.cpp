@@ -3,6 +3,7 @@
 #include "platform/imagecanvas.h"
 #include "platform/papercanvas.h"
 
+#include <QFile>
 #include <QPainter>
 #include <QPdfWriter>
 
@@ -131,7 +132,12 @@ void RecordedPage::replay(Canvas& target) const {
 }
 
 bool RecordedPage::writePdf(const std::string& path) const {
-    QPdfWriter writer(QString::fromStdString(path));
+    // Opened first, so that a name that cannot be written is refused before any painting.
+    QFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::WriteOnly)) {
+        return false;
+    }
+    QPdfWriter writer(&file);
     QPainter painter;
     if (!beginPagePdf(writer, painter, *this)) {
         return false;

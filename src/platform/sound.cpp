@@ -6,7 +6,10 @@
 #include <QFile>
 #include <QStandardPaths>
 #include <canberra.h>
+#include <cstdlib>
 #include <dlfcn.h>
+#include <filesystem>
+#include <unistd.h>
 
 namespace {
 // The event-sound library is loaded at the first sound, not at start-up.
@@ -28,6 +31,42 @@ const Canberra* canberra() {
         return c.create && c.play && c.destroy ? &c : nullptr;
     }();
     return loaded;
+}
+
+bool pathExists(const std::filesystem::path& path) {
+    std::error_code error;
+    return std::filesystem::exists(path, error);
+}
+
+// Whether the machine has anywhere a sound could go: a sound server to talk to, a playback
+// device, or an ALSA configuration of its own that may lead elsewhere. Without any of them
+// nothing can be heard, and the library would only complain at every sound that there is no
+// sound card.
+bool soundOutputPossible() {
+    const char* server = std::getenv("PULSE_SERVER");
+    if (server && *server)
+        return true;
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    const std::filesystem::path runtimeDir =
+        runtime && *runtime ? std::filesystem::path(runtime)
+                            : std::filesystem::path("/run/user") / std::to_string(getuid());
+    for (const char* socket : {"pulse/native", "pipewire-0"})
+        if (pathExists(runtimeDir / socket))
+            return true;
+    if (pathExists("/run/pulse/native") || pathExists("/etc/asound.conf") || std::getenv("ALSA_CONFIG_PATH"))
+        return true;
+    const char* home = std::getenv("HOME");
+    if (home && *home && pathExists(std::filesystem::path(home) / ".asoundrc"))
+        return true;
+    if (pathExists("/dev/dsp"))
+        return true;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/snd", error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.starts_with("pcmC") && name.ends_with('p'))
+            return true;
+    }
+    return false;
 }
 } // namespace
 
@@ -57,7 +96,7 @@ void SoundService::play(const std::string& name, const std::string& eventId) {
         return;
     if (!m_context) {
         ca_context* ctx = nullptr;
-        if (!canberra() || canberra()->create(&ctx) != CA_SUCCESS) {
+        if (!soundOutputPossible() || !canberra() || canberra()->create(&ctx) != CA_SUCCESS) {
             m_contextFailed = true;
             return;
         }

@@ -2,13 +2,16 @@
 #include "platform/imagecanvas.h"
 #include "platform/monopage.h"
 #include "platform/qtdrawing.h"
+#include "platform/recordedpage.h"
 
 #include <QPainter>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
+#include <vector>
 
 TEST(MonoPage, HoldsOneBitAPixelInBlackAndWhite) {
     MonoPage page(384, 540);
@@ -218,4 +221,28 @@ TEST(MonoPage, TextSetsThePixelsQtDrawsOnAWholePage) {
             EXPECT_GT(outside, 0) << "a text that may spill out of its box does";
         }
     }
+}
+
+// A PDF name that cannot be written is refused before a painter is begun on the file, so the
+// operator's "could not be written" comes without a painter warning behind it.
+TEST(PagePdf, ANameThatCannotBeWrittenIsRefusedQuietly) {
+    static std::vector<std::string> warnings;
+    warnings.clear();
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& message) {
+            warnings.push_back(message.toStdString());
+        });
+    QTemporaryDir dir;
+    RecordedPage recorded(384, 200);
+    MonoPage mono(384, 200);
+    for (const QString& name : {dir.filePath("missing/report.pdf"), dir.path()}) {
+        const std::string path = name.toStdString();
+        EXPECT_FALSE(recorded.writePdf(path)) << path;
+        EXPECT_FALSE(writePagePdf(mono, path)) << path;
+    }
+    // A name that can be written still is.
+    EXPECT_TRUE(recorded.writePdf(dir.filePath("report.pdf").toStdString()));
+    EXPECT_TRUE(writePagePdf(mono, dir.filePath("pixels.pdf").toStdString()));
+    qInstallMessageHandler(previous);
+    EXPECT_EQ(warnings, std::vector<std::string>{});
 }
