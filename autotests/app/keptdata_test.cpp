@@ -37,9 +37,9 @@ std::optional<SystemSettings> keptSettings(const std::string& path) {
 }
 
 std::unique_ptr<DataStore> openStore(const std::string& path) {
-    std::string refusal;
+    FileCheck refusal;
     auto store = KeptData::openStore(path, refusal);
-    EXPECT_TRUE(store) << refusal;
+    EXPECT_TRUE(store) << refusal.message;
     return store;
 }
 

@@ -17,7 +17,7 @@ std::string KeptData::defaultPath() {
     return folder + "/quorin/quorin.sqlite";
 }
 
-std::unique_ptr<DataStore> KeptData::openStore(const std::string& path, std::string& refusal) {
+std::unique_ptr<DataStore> KeptData::openStore(const std::string& path, FileCheck& refusal) {
     // The file as the About box and the messages name it: absolute, so it says where it is.
     std::error_code ignored;
     const std::string given = path.empty() ? defaultPath() : path;
@@ -26,10 +26,7 @@ std::unique_ptr<DataStore> KeptData::openStore(const std::string& path, std::str
     if (path.empty()) {
         std::filesystem::create_directories(std::filesystem::path(file).parent_path(), ignored);
     }
-    FileCheck check;
-    auto store = DataStore::open(file, check);
-    refusal = check.message;
-    return store;
+    return DataStore::open(file, refusal);
 }
 
 KeptData::KeptData(std::unique_ptr<DataStore> store, AppState& state, Clock& clock, TrainingRecords* training,

@@ -20,7 +20,7 @@ public:
 
     // Opens FILE (the default one when path is empty; its folder is made); null, with the
     // refusal's message, when the file is not taken.
-    static std::unique_ptr<DataStore> openStore(const std::string& path, std::string& refusal);
+    static std::unique_ptr<DataStore> openStore(const std::string& path, FileCheck& refusal);
 
     // Whether the kept clock offset is the clock's: not when the command line gave the
     // computer's clock its start, which then stands and is not kept.

@@ -23,10 +23,12 @@ int main(int argc, char** argv) {
     // Kept data: the file is taken, or refused untouched, before anything is shown.
     std::unique_ptr<DataStore> store;
     if (line.options.dataFile) {
-        std::string refusal;
+        FileCheck refusal;
         store = KeptData::openStore(*line.options.dataFile, refusal);
         if (!store) {
-            std::fprintf(stderr, "quorin: %s; the file is left as it is\n", refusal.c_str());
+            const bool fileThere = refusal.refusal != FileRefusal::CannotOpen;
+            std::fprintf(stderr, "quorin: %s%s\n", refusal.message.c_str(),
+                         fileThere ? "; the file is left as it is" : "");
             return 1;
         }
     }
