@@ -23,6 +23,9 @@ Runs, from a build folder (it builds nothing):
                        time that passes per second of real time (the median of 3 waits).
   a long set_text      10 MiB of digits typed into Ref Upper of the test parameters (GLU):
                        the real time to the answer.
+  kept data            datastore.py: start-up with a full database (--data) against start-up
+                       without it; storing one result (done message to next prompt) against
+                       a bare SQLite transaction of the same rows.
 
 Standard library only. Usage: bench/all.py [--build DIR] [--runs N] [--repetitions N]
 """
@@ -30,6 +33,7 @@ Standard library only. Usage: bench/all.py [--build DIR] [--runs N] [--repetitio
 import argparse
 import json
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -38,6 +42,7 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 import startup  # noqa: E402  (the start-up, memory and Xvfb helpers)
+import datastore  # noqa: E402  (kept data: start-up with a full database, storing a result)
 
 START_UP_GOAL = 1.2
 RSS_GOAL = 1.3
@@ -289,6 +294,16 @@ def set_text_rows(build):
                 None, "s", seconds, SET_TEXT_GOAL_S, "real time to the answer")]
 
 
+def kept_data_rows(build, runs):
+    folder = tempfile.mkdtemp(prefix="datastore-bench-", dir=build)
+    try:
+        figures = datastore.rows(build, runs, 30, folder)
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
+    return [Row("kept data (--data)", figure.strip(), ours, base, unit, ratio, goal, against)
+            for figure, ours, base, unit, ratio, goal, against in figures]
+
+
 def fmt(value):
     if value is None:
         return ""
@@ -348,6 +363,7 @@ def main():
     rows += idle
     rows += wait_rows(args.build)
     rows += set_text_rows(args.build)
+    rows += kept_data_rows(args.build, args.runs)
     print_table(rows, args.markdown)
     return 0 if all(r.verdict() != "MISS" for r in rows) else 1
 
