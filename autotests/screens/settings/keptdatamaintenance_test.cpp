@@ -20,6 +20,7 @@ struct FakeData final : DataMaintenance {
     std::map<std::string, std::string> failures; // by operation
     std::vector<std::string> calls;
     std::vector<std::int64_t> days;
+    std::function<void()> imported; // what a successful import changes
 
     std::string call(const std::string& op) {
         calls.push_back(op);
@@ -27,7 +28,12 @@ struct FakeData final : DataMaintenance {
     }
     std::string backup() override { return call("backup"); }
     std::string chooseNewestBackup() override { return call("choose"); }
-    std::string importChosenBackup() override { return call("import"); }
+    std::string importChosenBackup() override {
+        std::string failure = call("import");
+        if (failure.empty() && imported)
+            imported();
+        return failure;
+    }
     std::string deleteSamplesBefore(std::int64_t day) override {
         days.push_back(day);
         return call("samples");
@@ -143,5 +149,29 @@ TEST(KeptDataMaintenance, SystemSettingStartsFromTheGeneralValuesOfTheLastSave) 
     open(nullptr, [](AutomationClient& c) {
         EXPECT_EQ(text(topWindow(c), systemsetting::HospitalName), "");
         EXPECT_EQ(text(topWindow(c), systemsetting::LampIdleTime), "1800");
+    });
+}
+
+TEST(KeptDataMaintenance, SystemSettingShowsWhatAnImportBroughtBack) {
+    probe::Services s;
+    SystemSettings settings;
+    GeneralSettings kept;
+    FakeData data;
+    data.imported = [&] {
+        settings.testedByList.names[0] = "Imported";
+        settings.testedByList.abbreviations[0] = "IM";
+        kept.hospitalName = "From The Backup";
+    };
+    SystemSettingDlg dialog(s.ui, settings, &data, &kept);
+    probe::runDriven(s, dialog, [&](AutomationClient& c) {
+        EXPECT_TRUE(rows(topWindow(c), systemsetting::Values).empty());
+        click(c, systemsetting::DataMaintenance);
+        runOption(c, datamaint::Import);
+        EXPECT_TRUE(ok(send(c, R"({"op":"close"})")));
+        const QJsonObject w = topWindow(c);
+        EXPECT_EQ(text(w, systemsetting::HospitalName), "From The Backup");
+        const auto values = rows(w, systemsetting::Values);
+        ASSERT_EQ(values.size(), 1u);
+        EXPECT_EQ(values[0].at(2), "Imported");
     });
 }

@@ -69,6 +69,15 @@ SystemSettingDlg::SystemSettingDlg(UiContext& ui, SystemSettings& settings, ::Da
     bind(systemsetting::DataMaintenance, Notify::Clicked, [this] {
         DataMaintenanceDlg panel(this->ui(), m_data);
         panel.doModal();
+        // An import may have replaced the kept value lists and general values: the screen
+        // shows them, unless the operator is editing the general values.
+        if (m_data) {
+            if (m_keptGeneral && !isEnabledControl(Save)) {
+                m_general = *m_keptGeneral;
+                updateData(Exchange::Write);
+            }
+            fillValues();
+        }
     });
     bind(TimeEdit, Notify::Clicked, [this] { editTime(); });
     bind(TimeSave, Notify::Clicked, [this] { saveTime(); });
