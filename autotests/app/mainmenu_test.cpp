@@ -1,3 +1,5 @@
+#include "ids/app.h"
+#include "ids/manage.h"
 #include "support/driver.h"
 
 #include <gtest/gtest.h>
@@ -5,7 +7,7 @@
 using namespace drive;
 
 TEST(MainMenu, TestOpensSelectTestAndOnlyItsOkOpensTheTestScreen) {
-    for (int id : {1083, 1003}) { // the panel key and the picture
+    for (int id : {mainmenu::TestButton, mainmenu::TestPicture}) { // the panel key and the picture
         QJsonObject selecting, cancelled, running, back;
         runWithDriver(virtualOptions(), [&](AnalyzerApp&, AutomationClient& c) {
             finishStartup(c);
@@ -14,7 +16,7 @@ TEST(MainMenu, TestOpensSelectTestAndOnlyItsOkOpensTheTestScreen) {
             click(c, 2);
             cancelled = state(c);
             click(c, id);
-            selectRows(c, 1217, "0");
+            selectRows(c, selecttest::TestList, "0");
             click(c, 1);
             running = topWindow(c);
             send(c, R"({"op":"close"})");

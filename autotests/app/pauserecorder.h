@@ -2,6 +2,7 @@
 // Records the pauses the program's screens make: which screen, what its prompt showed, the
 // progress bar, how long it held and when it began.
 #include "app/analyzerapp.h"
+#include "ids/app.h"
 #include "platform/clock.h"
 #include "platform/dialog.h"
 
@@ -11,8 +12,8 @@
 
 struct Pause {
     int dialog;
-    std::string prompt; // control 1107
-    int progress;       // control 1226, -1 without one
+    std::string prompt; // startup::Prompt
+    int progress;       // startup::Progress, -1 without one
     int ms;
     std::int64_t at;
     bool operator==(const Pause&) const = default;
@@ -26,7 +27,7 @@ inline std::ostream& operator<<(std::ostream& os, const Pause& p) {
 // Call from runWithDriver's prepare step; pauses is filled on the user-interface thread.
 inline void recordPauses(AnalyzerApp& app, std::vector<Pause>& pauses) {
     app.ui().pauseObserver = [&pauses, &app](Dialog& d, int ms) {
-        const int progress = d.hasControl(1226) ? d.progress(1226)->value() : -1;
+        const int progress = d.hasControl(startup::Progress) ? d.progress(startup::Progress)->value() : -1;
         pauses.push_back({d.dialogTemplate().id, d.text(1107), progress, ms, app.clock().elapsedMs()});
     };
 }

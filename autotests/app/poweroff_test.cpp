@@ -1,3 +1,4 @@
+#include "ids/app.h"
 #include "pauserecorder.h"
 #include "support/driver.h"
 
@@ -9,7 +10,7 @@ using namespace drive;
 
 TEST(PowerOff, NoLeavesTheMainMenuAsItWas) {
     QJsonObject before, asked, answered, after;
-    for (int id : {1084, 1006}) { // the panel key and the picture
+    for (int id : {mainmenu::PowerOffButton, mainmenu::PowerOffPicture}) { // the panel key and the picture
         const DriverRun run = runWithDriver(virtualOptions(), [&](AnalyzerApp&, AutomationClient& c) {
             finishStartup(c);
             before = state(c);
@@ -35,7 +36,7 @@ TEST(PowerOff, YesRinsesThenEndsTheProgramAnsweringThePendingRequest) {
         virtualOptions(),
         [&](AnalyzerApp&, AutomationClient& c) {
             finishStartup(c);
-            click(c, 1084);
+            click(c, mainmenu::PowerOffButton);
             answer(c, "Yes");
             prompt = topWindow(c);
             finalAnswer = wait(c, 60000);
@@ -44,9 +45,9 @@ TEST(PowerOff, YesRinsesThenEndsTheProgramAnsweringThePendingRequest) {
         [&](AnalyzerApp& app) { recordPauses(app, pauses); });
     EXPECT_EQ(run.exitStatus, 0);
     EXPECT_EQ(prompt.value("dialog").toInt(), 180);
-    EXPECT_EQ(text(prompt, 1107), "Please rinse!");
-    EXPECT_FALSE(visible(prompt, 1224));
-    EXPECT_FALSE(visible(prompt, 1229));
+    EXPECT_EQ(text(prompt, prompt::Prompt), "Please rinse!");
+    EXPECT_FALSE(visible(prompt, prompt::Aspirate));
+    EXPECT_FALSE(visible(prompt, prompt::PowerOff));
     std::vector<Pause> rinse;
     for (const Pause& p : pauses)
         if (p.dialog == 180)

@@ -1,4 +1,5 @@
 // How an automation session ends, and what requests the program refuses.
+#include "ids/app.h"
 #include "pauserecorder.h"
 #include "support/driver.h"
 
@@ -22,12 +23,12 @@ TEST(AutomationSession, EndOfInputQuitsWithStatusZeroWithoutThePrompts) {
         {"with the power-off question open",
          [](AutomationClient& c) {
              finishStartup(c);
-             click(c, 1084);
+             click(c, mainmenu::PowerOffButton);
          }},
         {"on the select-test screen",
          [](AutomationClient& c) {
              finishStartup(c);
-             click(c, 1083);
+             click(c, mainmenu::TestButton);
          }},
     };
     for (const Case& k : cases) {
@@ -45,7 +46,7 @@ TEST(AutomationSession, QuitAnswersFirstThenEnds) {
     QJsonObject quit, later;
     const DriverRun run = runWithDriver(virtualOptions(), [&](AnalyzerApp&, AutomationClient& c) {
         finishStartup(c);
-        click(c, 1084);
+        click(c, mainmenu::PowerOffButton);
         quit = send(c, R"({"op":"quit"})");
         later = state(c);
     });
@@ -91,7 +92,7 @@ TEST(AutomationSession, RefusedRequestsAnswerWithAReasonChangeNothingAndTheProgr
             answers.emplace_back(r, send(c, r));
         menuAfter = state(c);
         finishStartup(c);
-        click(c, 1084);
+        click(c, mainmenu::PowerOffButton);
         questionBefore = state(c);
         for (const char* r : onQuestion)
             answers.emplace_back(r, send(c, r));
@@ -109,5 +110,5 @@ TEST(AutomationSession, RefusedRequestsAnswerWithAReasonChangeNothingAndTheProgr
     EXPECT_EQ(questionBefore, questionAfter);
     EXPECT_EQ(top(questionAfter).value("class").toString(), "MessageBox");
     EXPECT_EQ(ready.value("dialog").toInt(), 147);
-    EXPECT_TRUE(enabled(ready, 1083));
+    EXPECT_TRUE(enabled(ready, mainmenu::TestButton));
 }

@@ -1,3 +1,4 @@
+#include "ids/app.h"
 #include "pauserecorder.h"
 #include "support/driver.h"
 
@@ -34,31 +35,33 @@ TEST(Startup, MainMenuFirstThenSelfTestThenReady) {
             // The last step is set just before the dialog closes: watch the bar itself too.
             auto recordPause = app.ui().pauseObserver;
             app.ui().pauseObserver = [recordPause, &progress, &app](Dialog& d, int ms) {
-                if (d.hasControl(1226) && progress.empty())
-                    QObject::connect(d.progress(1226), &QProgressBar::valueChanged, [&progress, &app](int v) {
-                        progress.emplace_back(v, app.clock().elapsedMs());
-                    });
+                if (d.hasControl(startup::Progress) && progress.empty())
+                    QObject::connect(
+                        d.progress(startup::Progress), &QProgressBar::valueChanged,
+                        [&progress, &app](int v) { progress.emplace_back(v, app.clock().elapsedMs()); });
                 recordPause(d, ms);
             };
         });
     const auto wall = std::chrono::steady_clock::now() - wallStart;
     EXPECT_EQ(run.exitStatus, 0);
 
-    EXPECT_EQ(first.value("dialog").toInt(), 147);
+    EXPECT_EQ(first.value("dialog").toInt(), dlg::MainMenu);
     EXPECT_EQ(first.value("rect").toArray(), (QJsonArray{0, 0, 800, 480}));
-    for (int picture : {1008, 1003, 1004, 1005, 1006})
+    for (int picture : {mainmenu::Background, mainmenu::TestPicture, mainmenu::RecordPicture,
+                        mainmenu::SystemPicture, mainmenu::PowerOffPicture})
         EXPECT_TRUE(visible(first, picture) && enabled(first, picture)) << picture;
-    for (int button : {1083, 1081, 1082, 1084}) {
+    for (int button :
+         {mainmenu::TestButton, mainmenu::RecordButton, mainmenu::SystemButton, mainmenu::PowerOffButton}) {
         EXPECT_FALSE(visible(first, button)) << button;
         EXPECT_FALSE(enabled(first, button)) << button;
     }
 
     EXPECT_EQ(during.value("dialog").toInt(), 148);
-    EXPECT_EQ(text(during, 1107), "Auto Test...");
-    EXPECT_EQ(control(during, 1226).value("value").toInt(), 1);
-    EXPECT_EQ(control(during, 1226).value("min").toInt(), 1);
-    EXPECT_EQ(control(during, 1226).value("max").toInt(), 70);
-    EXPECT_FALSE(visible(during, 1224));
+    EXPECT_EQ(text(during, startup::Prompt), "Auto Test...");
+    EXPECT_EQ(control(during, startup::Progress).value("value").toInt(), 1);
+    EXPECT_EQ(control(during, startup::Progress).value("min").toInt(), 1);
+    EXPECT_EQ(control(during, startup::Progress).value("max").toInt(), 70);
+    EXPECT_FALSE(visible(during, startup::Aspirate));
 
     const std::vector<Pause> expected{{148, "Auto Test...", 1, 3000, 200},
                                       {148, "Please aspirate distilled water!", 30, 1000, 3200},
@@ -69,8 +72,9 @@ TEST(Startup, MainMenuFirstThenSelfTestThenReady) {
 
     const QJsonObject menu = top(ready);
     EXPECT_EQ(ready.value("windows").toArray().size(), 1);
-    EXPECT_EQ(menu.value("dialog").toInt(), 147);
-    for (int button : {1083, 1081, 1082, 1084})
+    EXPECT_EQ(menu.value("dialog").toInt(), dlg::MainMenu);
+    for (int button :
+         {mainmenu::TestButton, mainmenu::RecordButton, mainmenu::SystemButton, mainmenu::PowerOffButton})
         EXPECT_TRUE(enabled(menu, button) && !visible(menu, button)) << button;
     EXPECT_EQ(readyAt, 7200);
     EXPECT_EQ(ready.value("time").toString(), "2026-01-05T09:05:10");
@@ -85,11 +89,11 @@ TEST(Startup, NoKeyEndsTheSelfTestEarly) {
     runWithDriver(virtualOptions(), [&](AnalyzerApp&, AutomationClient& c) {
         wait(c, 100);
         escaped = send(c, R"({"op":"close"})");
-        afterClick = click(c, 1224); // the unused "Aspirate Key Down"
+        afterClick = click(c, startup::Aspirate); // the unused "Aspirate Key Down"
         after = topWindow(c);
     });
     EXPECT_TRUE(escaped.value("ok").toBool());
     EXPECT_TRUE(afterClick.value("ok").toBool()) << "a panel key the template hides takes clicks";
     EXPECT_EQ(after.value("dialog").toInt(), 148);
-    EXPECT_EQ(text(after, 1107), "Auto Test...");
+    EXPECT_EQ(text(after, startup::Prompt), "Auto Test...");
 }

@@ -1,6 +1,8 @@
 #pragma once
 // Helpers for tests that drive the whole program through the automation interface.
 #include "app/inprocessdriver.h"
+#include "ids/app.h"
+#include "ids/manage.h"
 #include "platform/automation.h"
 #include "platform/automationclient.h"
 
@@ -72,8 +74,8 @@ inline void finishStartup(AutomationClient& c) {
 
 // From the ready main menu: Select Test, choose test row `row`, OK: the test screen is open.
 inline void openTestScreen(AutomationClient& c, int row) {
-    click(c, 1083);
-    selectRows(c, 1217, std::to_string(row));
+    click(c, mainmenu::TestButton);
+    selectRows(c, selecttest::TestList, std::to_string(row));
     click(c, 1);
 }
 

@@ -76,7 +76,7 @@ TEST(CalibParamScreen, ShowsTheTestAndAddKeepsTheRowsAscending) {
         QJsonObject w = topWindow(c);
         EXPECT_EQ(w.value("dialog").toInt(), dlg::CalibParam);
         EXPECT_EQ(w.value("caption").toString(), "Calibration Parameter");
-        EXPECT_EQ(text(w, 1141), "CHOL");
+        EXPECT_EQ(text(w, calibparam::TestName), "CHOL");
         EXPECT_EQ(text(w, calibparam::Repeat), "1");
         const QJsonObject method = control(w, calibparam::Method);
         EXPECT_EQ(method.value("items").toArray(), (QJsonArray{"Linear", "Non-linear"}));
@@ -92,9 +92,9 @@ TEST(CalibParamScreen, ShowsTheTestAndAddKeepsTheRowsAscending) {
         const QJsonObject input = topWindow(c);
         EXPECT_EQ(input.value("dialog").toInt(), dlg::ValueInput);
         EXPECT_EQ(input.value("caption").toString(), "Add new concentration");
-        EXPECT_EQ(text(input, 1152), "Concentration");
+        EXPECT_EQ(text(input, valueinput::Title), "Concentration");
         EXPECT_EQ(text(input, valueinput::Value), "");
-        EXPECT_EQ(text(input, 1107), "");
+        EXPECT_EQ(text(input, valueinput::Prompt), "");
         setText(c, valueinput::Value, "5");
         click(c, 1);
         add(c, "2");

@@ -15,9 +15,9 @@ using drive::topWindow;
 
 namespace {
 
-constexpr int kBatch[3] = {1221, 1222, 1223};
-constexpr int kMean[3] = {1218, 1219, 1220};
-constexpr int kMin[3] = {1165, 1162, 1159};
+constexpr int kBatch[3] = {qcparam::Batch1, qcparam::Batch2, qcparam::Batch3};
+constexpr int kMean[3] = {qcparam::Mean1, qcparam::Mean2, qcparam::Mean3};
+constexpr int kMin[3] = {qcparam::Min1, qcparam::Min2, qcparam::Min3};
 
 void setText(AutomationClient& c, int id, const std::string& value) {
     send(c, "{\"op\":\"set_text\",\"id\":" + std::to_string(id) + ",\"text\":\"" + value + "\"}");
@@ -44,16 +44,16 @@ TEST(QcParamScreen, ShowsTheMaterialsInGeneralNotation) {
         const QJsonObject w = topWindow(c);
         EXPECT_EQ(w.value("dialog").toInt(), dlg::QcParam);
         EXPECT_EQ(w.value("caption").toString(), "QC Parameter");
-        EXPECT_EQ(text(w, 1141), "GLU");
+        EXPECT_EQ(text(w, qcparam::TestName), "GLU");
         const char* shown[3][3] = {{"A1", "75", "60"}, {"B 7", "2.5", "0.1"}, {"", "0", "0"}};
         for (int k = 0; k < 3; ++k) {
             EXPECT_EQ(text(w, kBatch[k]), shown[k][0]) << k;
             EXPECT_EQ(text(w, kMean[k]), shown[k][1]) << k;
             EXPECT_EQ(text(w, kMin[k]), shown[k][2]) << k;
         }
-        EXPECT_EQ(text(w, 1058), "Number One");
-        EXPECT_EQ(text(w, 1062), "Number Two");
-        EXPECT_EQ(text(w, 1066), "Number Three");
+        EXPECT_EQ(text(w, qcparam::Group1), "Number One");
+        EXPECT_EQ(text(w, qcparam::Group2), "Number Two");
+        EXPECT_EQ(text(w, qcparam::Group3), "Number Three");
     });
 }
 

@@ -1,6 +1,9 @@
 // The Select Test screen driven through the automation interface: its lists, choosing a test
 // or a template, and deleting entries.
+#include "ids/app.h"
+#include "ids/common.h"
 #include "ids/manage.h"
+#include "ids/measure.h"
 #include "support/driver.h"
 
 #include <gmock/gmock.h>
@@ -49,7 +52,7 @@ int dialogId(const QJsonObject& window) {
 // Starts the program and opens Select Test.
 void openSelectTest(AutomationClient& c) {
     finishStartup(c);
-    click(c, 1083);
+    click(c, mainmenu::TestButton);
 }
 
 // The refusal or question on top, answered with `button`; returns its text.
@@ -76,7 +79,8 @@ TEST(SelectTestScreen, OpensWithTheDefaultTestsAndTemplates) {
         EXPECT_EQ(tabs.value("tabs").toArray(), (QJsonArray{"Non-Template", "Template"}));
         EXPECT_EQ(tabs.value("index").toInt(), 0);
         EXPECT_TRUE(visible(w, selecttest::TestList));
-        for (int id : {selecttest::TemplateList, selecttest::TemplateTests, 1266, 1267})
+        for (int id : {selecttest::TemplateList, selecttest::TemplateTests, selecttest::TemplateLabel,
+                       selecttest::TemplateTestsLabel})
             EXPECT_FALSE(visible(w, id)) << id;
 
         // The test list covers the tab's page; its one column takes a tenth of its width.
@@ -104,7 +108,7 @@ TEST(SelectTestScreen, OpensWithTheDefaultTestsAndTemplates) {
 
         EXPECT_TRUE(enabled(w, selecttest::New));
         EXPECT_TRUE(enabled(w, idc::Cancel));
-        for (int id : {selecttest::Edit, selecttest::Delete, idc::Ok, 1011})
+        for (int id : {selecttest::Edit, selecttest::Delete, idc::Ok, header::Return})
             EXPECT_FALSE(enabled(w, id)) << id;
         EXPECT_EQ(text(w, selecttest::Selected), "");
     });
@@ -172,7 +176,7 @@ TEST(SelectTestScreen, DeleteAsksFirstAndFreesTheSlot) {
         EXPECT_TRUE(app.state().templates.slot(1).name.empty());
 
         click(c, idc::Cancel);
-        click(c, 1083);
+        click(c, mainmenu::TestButton);
         w = topWindow(c);
         EXPECT_EQ(column(w, selecttest::TestList, 0), remaining);
         EXPECT_EQ(column(w, selecttest::TemplateList, 1), (std::vector<std::string>{"Liver function"}));
@@ -192,7 +196,8 @@ TEST(SelectTestScreen, EachTabKeepsItsSelectionAndOkReportsTheVisibleTab) {
         EXPECT_EQ(text(w, selecttest::Selected), "");
         EXPECT_FALSE(enabled(w, idc::Ok));
         EXPECT_FALSE(visible(w, selecttest::TestList));
-        for (int id : {selecttest::TemplateList, selecttest::TemplateTests, 1266, 1267})
+        for (int id : {selecttest::TemplateList, selecttest::TemplateTests, selecttest::TemplateLabel,
+                       selecttest::TemplateTestsLabel})
             EXPECT_TRUE(visible(w, id)) << id;
         EXPECT_EQ(text(w, selecttest::New), "New");
 
@@ -218,11 +223,11 @@ TEST(SelectTestScreen, EachTabKeepsItsSelectionAndOkReportsTheVisibleTab) {
 
         click(c, idc::Ok);
         w = topWindow(c);
-        EXPECT_EQ(dialogId(w), 159);
+        EXPECT_EQ(dialogId(w), dlg::TestRun);
         EXPECT_EQ(app.state().templateMode, 1);
         EXPECT_EQ(app.state().currentTemplate.name, "Kidney function");
-        EXPECT_EQ(text(w, 1141), "[BUN]");
-        EXPECT_EQ(text(w, 1086), "Next Test");
+        EXPECT_EQ(text(w, testrun::TestName), "[BUN]");
+        EXPECT_EQ(text(w, testrun::TestButton), "Next Test");
     });
 }
 
@@ -264,8 +269,8 @@ TEST(SelectTestScreen, DoubleClickOnATestRowOpensTheTestScreen) {
         selectTab(c, 0);
         EXPECT_TRUE(ok(doubleClick(c, selecttest::TestList, 2)));
         w = topWindow(c);
-        EXPECT_EQ(dialogId(w), 159);
-        EXPECT_EQ(text(w, 1141), "[GLU]");
+        EXPECT_EQ(dialogId(w), dlg::TestRun);
+        EXPECT_EQ(text(w, testrun::TestName), "[GLU]");
         EXPECT_EQ(app.state().templateMode, 0);
     });
 }

@@ -1,6 +1,8 @@
 // The template parameter screen, opened from Select Test's template tab and driven through
 // the automation interface: its two lists, the moves between them, the refusals of OK and
 // where a template is stored.
+#include "ids/app.h"
+#include "ids/common.h"
 #include "ids/manage.h"
 #include "ids/measure.h"
 #include "platform/dialogtemplate.h"
@@ -39,7 +41,7 @@ QJsonObject doubleClick(AutomationClient& c, int id, int row) {
 
 // From the ready main menu: Select Test on its template tab.
 void openTemplateTab(AutomationClient& c) {
-    click(c, 1083);
+    click(c, mainmenu::TestButton);
     send(c, R"({"op":"select","id":1262,"index":1})");
 }
 
@@ -63,7 +65,7 @@ TEST(TemplateParamScreen, EditShowsTheTemplateAndTheOtherTestsWithoutAbs) {
         click(c, selecttest::Edit);
         const QJsonObject w = topWindow(c);
         ASSERT_EQ(dialogId(w), dlg::TemplateParam);
-        EXPECT_EQ(text(w, 1015), "Template Parameter");
+        EXPECT_EQ(text(w, header::Title), "Template Parameter");
         EXPECT_EQ(text(w, templateparam::Name), "Liver function");
         EXPECT_FALSE(enabled(w, templateparam::Name));
         EXPECT_EQ(names(w, templateparam::Chosen), kLiver);
@@ -74,11 +76,11 @@ TEST(TemplateParamScreen, EditShowsTheTemplateAndTheOtherTestsWithoutAbs) {
         EXPECT_EQ(columns[0].toObject().value("title").toString(), "Test Name");
         EXPECT_EQ(columns[0].toObject().value("width").toInt(),
                   chosen.value("rect").toArray()[2].toInt() - 3);
-        for (int id : {templateparam::MoveIn, templateparam::MoveOut, 1011})
+        for (int id : {templateparam::MoveIn, templateparam::MoveOut, header::Return})
             EXPECT_FALSE(enabled(w, id)) << id;
         EXPECT_TRUE(enabled(w, 1));
         EXPECT_TRUE(enabled(w, 2));
-        EXPECT_EQ(text(w, 1016), "R.T.");
+        EXPECT_EQ(text(w, header::Temperature), "R.T.");
 
         // Cancel leaves the template as it was.
         click(c, 2);
@@ -96,14 +98,16 @@ TEST(TemplateParamScreen, ItsHeaderCentresTheClockAndThermometerIconsOneUnitFurt
         const QJsonObject w = topWindow(c);
         ASSERT_EQ(dialogId(w), dlg::TemplateParam);
         // Empty texts centre the icons; the other screens give these two seven blanks.
-        for (int id : {1009, 1010}) {
+        for (int id : {header::ClockButton, header::Thermometer}) {
             EXPECT_EQ(text(w, id), "") << id;
             EXPECT_EQ(text(select, id), "       ") << id;
         }
-        EXPECT_EQ(text(w, 1016), "R.T.");
+        EXPECT_EQ(text(w, header::Temperature), "R.T.");
         // Left edges in dialog units on the other screens; here each sits one unit further left.
-        const std::pair<int, int> lefts[] = {{1010, 264}, {1016, 289}, {1009, 321}, {1017, 348},
-                                             {1008, 390}, {1007, 413}, {1011, 436}};
+        const std::pair<int, int> lefts[] = {{header::Thermometer, 264}, {header::Temperature, 289},
+                                             {header::ClockButton, 321}, {header::Time, 348},
+                                             {header::Lamp, 390},        {header::Keyboard, 413},
+                                             {header::Return, 436}};
         for (const auto& [id, left] : lefts) {
             EXPECT_EQ(control(select, id).value("rect").toArray().at(0).toInt(), duToPixelsX(left)) << id;
             EXPECT_EQ(control(w, id).value("rect").toArray().at(0).toInt(), duToPixelsX(left - 1)) << id;
@@ -200,7 +204,7 @@ TEST(TemplateParamScreen, ANewTemplateIsCheckedStoredAndRuns) {
                   (Names{"Liver function", "Kidney function", "Lipids", "Later"}));
         EXPECT_EQ(app.state().templates.find("Lipids"), 2);
         EXPECT_EQ(app.state().templates.find("Liver function"), 0);
-        EXPECT_EQ(text(w, 1014), "");
+        EXPECT_EQ(text(w, selecttest::Selected), "");
 
         // Chosen and confirmed, it runs on the test screen one test after the other.
         selectRows(c, selecttest::TemplateList, "2");
@@ -208,12 +212,12 @@ TEST(TemplateParamScreen, ANewTemplateIsCheckedStoredAndRuns) {
         w = topWindow(c);
         ASSERT_EQ(dialogId(w), dlg::TestRun);
         EXPECT_EQ(app.state().templateMode, 1);
-        EXPECT_EQ(text(w, 1141), "[CHOL]");
-        EXPECT_EQ(text(w, 1086), "Next Test");
-        click(c, 1086);
+        EXPECT_EQ(text(w, testrun::TestName), "[CHOL]");
+        EXPECT_EQ(text(w, testrun::TestButton), "Next Test");
+        click(c, testrun::TestButton);
         w = topWindow(c);
-        EXPECT_EQ(text(w, 1141), "[TG]");
-        EXPECT_EQ(text(w, 1086), "Test...");
+        EXPECT_EQ(text(w, testrun::TestName), "[TG]");
+        EXPECT_EQ(text(w, testrun::TestButton), "Test...");
     });
 }
 

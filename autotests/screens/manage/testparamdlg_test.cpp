@@ -3,6 +3,8 @@
 // the test screen does with a test changed through "Para...".
 #include "support/driver.h"
 
+#include "ids/app.h"
+#include "ids/common.h"
 #include "ids/manage.h"
 #include "ids/measure.h"
 #include "platform/dialog.h"
@@ -67,7 +69,7 @@ std::string dismissBox(AutomationClient& c) {
 // Started program, Select Test open.
 void openSelectTest(AutomationClient& c) {
     finishStartup(c);
-    click(c, 1083);
+    click(c, mainmenu::TestButton);
 }
 
 // From Select Test: the test parameter screen on that row of the test list.
@@ -86,9 +88,9 @@ TEST(TestParamScreen, NewTestShowsTheBlankRecordWithNameEnabled) {
         const QJsonObject w = topWindow(c);
         ASSERT_EQ(w.value("dialog").toInt(), dlg::TestParam);
         EXPECT_EQ(w.value("class").toString(), "TestParamDlg");
-        EXPECT_EQ(text(w, 1015), "Test Parameter");
-        EXPECT_FALSE(enabled(w, 1011));
-        EXPECT_FALSE(enabled(w, 1012));
+        EXPECT_EQ(text(w, header::Title), "Test Parameter");
+        EXPECT_FALSE(enabled(w, header::Return));
+        EXPECT_FALSE(enabled(w, header::Logo));
 
         EXPECT_EQ(items(w, testparam::PrimaryWavelength),
                   (std::vector<std::string>{"340", "405", "505", "546", "578", "620", "670"}));
@@ -134,7 +136,8 @@ TEST(TestParamScreen, NewTestShowsTheBlankRecordWithNameEnabled) {
         EXPECT_FALSE(enabled(w, testparam::MeasuringTime));
         EXPECT_FALSE(enabled(w, testparam::LinearError));
         EXPECT_FALSE(visible(w, testparam::ReadPoints));
-        for (int id : {1089, 1108, 1090, 1021, idc::Ok, idc::Cancel})
+        for (int id : {testparam::Preview, testparam::Print, testparam::QcPara, testparam::CalibPara, idc::Ok,
+                       idc::Cancel})
             EXPECT_TRUE(visible(w, id) && enabled(w, id)) << id;
     });
 }
@@ -185,7 +188,7 @@ TEST(TestParamScreen, SaveRoundsToWhatIsShownAndReadsIntegersAsTyped) {
         EXPECT_EQ(text(w, testparam::Factor), "219.5");
         EXPECT_FALSE(enabled(w, testparam::Name));
         click(c, idc::Ok);
-        EXPECT_EQ(topWindow(c).value("dialog").toInt(), 129);
+        EXPECT_EQ(topWindow(c).value("dialog").toInt(), dlg::SelectTest);
         EXPECT_EQ(tests.slot(2).factor, 219.5f);
 
         // 2.36 is stored as typed and shown with one decimal next time; "010" is octal.
@@ -259,12 +262,12 @@ TEST(TestParamScreen, NewTestsAreListedAtTheirSlotsAndANameIsTakenOnce) {
         setText(c, testparam::Factor, "3.5");
         click(c, idc::Ok);
         QJsonObject w = topWindow(c);
-        ASSERT_EQ(w.value("dialog").toInt(), 129);
+        ASSERT_EQ(w.value("dialog").toInt(), dlg::SelectTest);
         std::vector<std::string> list = testList(w);
         ASSERT_EQ(list.size(), 21u);
         EXPECT_EQ(list[4], "HDL");
         EXPECT_EQ(app.state().tests.slot(4).factor, 3.5f);
-        EXPECT_EQ(text(w, 1014), "");
+        EXPECT_EQ(text(w, selecttest::Selected), "");
 
         click(c, selecttest::New);
         setText(c, testparam::Name, "LDL");
@@ -285,14 +288,14 @@ TEST(TestParamScreen, NewThenCancelLeavesNothingSelected) {
         setText(c, testparam::Name, "TMP");
         click(c, idc::Cancel);
         const QJsonObject w = topWindow(c);
-        ASSERT_EQ(w.value("dialog").toInt(), 129);
+        ASSERT_EQ(w.value("dialog").toInt(), dlg::SelectTest);
         EXPECT_EQ(testList(w).size(), 21u);
         EXPECT_EQ(app.state().tests.find("TMP"), -1);
         EXPECT_TRUE(control(w, selecttest::TestList).value("selected").toArray().isEmpty());
         EXPECT_TRUE(enabled(w, 1));
         click(c, 1);
         EXPECT_EQ(dismissBox(c), "Please select test!");
-        EXPECT_EQ(topWindow(c).value("dialog").toInt(), 129);
+        EXPECT_EQ(topWindow(c).value("dialog").toInt(), dlg::SelectTest);
     });
 }
 
@@ -326,19 +329,26 @@ TEST(TestParamScreen, AbsHasItsOwnLayout) {
         const QJsonObject w = editRow(c, 0);
         ASSERT_EQ(w.value("dialog").toInt(), dlg::TestParam);
         const std::vector<std::pair<int, std::vector<int>>> placed{
-            {1141, {100, 120, 145, 26}}, {testparam::Name, {250, 120, 110, 26}},
-            {1230, {48, 200, 200, 26}},  {testparam::PrimaryWavelength, {250, 200, 110, 26}},
-            {1231, {48, 250, 200, 26}},  {testparam::Temperature, {250, 250, 110, 26}},
-            {1070, {48, 300, 200, 26}},  {testparam::MeasuringTime, {250, 300, 110, 26}},
-            {1071, {398, 200, 200, 26}}, {testparam::BlankMethodList, {600, 200, 110, 26}},
-            {1232, {398, 250, 200, 26}}, {testparam::ReadPoints, {600, 250, 110, 26}},
-            {1075, {398, 300, 200, 26}}, {testparam::AspirateVolume, {600, 300, 110, 26}},
+            {testparam::NameLabel, {100, 120, 145, 26}},
+            {testparam::Name, {250, 120, 110, 26}},
+            {testparam::PrimaryLabel, {48, 200, 200, 26}},
+            {testparam::PrimaryWavelength, {250, 200, 110, 26}},
+            {testparam::TemperatureLabel, {48, 250, 200, 26}},
+            {testparam::Temperature, {250, 250, 110, 26}},
+            {testparam::MeasuringTimeLabel, {48, 300, 200, 26}},
+            {testparam::MeasuringTime, {250, 300, 110, 26}},
+            {testparam::BlankLabel, {398, 200, 200, 26}},
+            {testparam::BlankMethodList, {600, 200, 110, 26}},
+            {testparam::ReadPointsLabel, {398, 250, 200, 26}},
+            {testparam::ReadPoints, {600, 250, 110, 26}},
+            {testparam::AspirateLabel, {398, 300, 200, 26}},
+            {testparam::AspirateVolume, {600, 300, 110, 26}},
         };
         for (const auto& [id, r] : placed) {
             EXPECT_TRUE(visible(w, id)) << id;
             EXPECT_EQ(rect(w, id), r) << id;
         }
-        EXPECT_EQ(text(w, 1070), "Read Time(S):");
+        EXPECT_EQ(text(w, testparam::MeasuringTimeLabel), "Read Time(S):");
         EXPECT_EQ(text(w, testparam::MeasuringTime), "10");
         EXPECT_TRUE(enabled(w, testparam::MeasuringTime));
         EXPECT_FALSE(enabled(w, testparam::Name));
@@ -349,7 +359,10 @@ TEST(TestParamScreen, AbsHasItsOwnLayout) {
         for (const QJsonValue v : w.value("controls").toArray())
             if (v.toObject().value("visible").toBool())
                 shown.push_back(v.toObject().value("id").toInt());
-        std::vector<int> expected{1012, 1015, 1010, 1009, 1008, 1007, 1011, 1016, 1017, 1079, 1233, 1, 2};
+        std::vector<int> expected{header::Logo, header::Title,    header::Thermometer, header::ClockButton,
+                                  header::Lamp, header::Keyboard, header::Return,      header::Temperature,
+                                  header::Time, header::Rule,     testparam::Group,    idc::Ok,
+                                  idc::Cancel};
         for (const auto& [id, r] : placed)
             expected.push_back(id);
         EXPECT_THAT(shown, ::testing::UnorderedElementsAreArray(expected));
@@ -385,8 +398,8 @@ TEST(TestParamScreen, ParaWithAReagentBlankRunsTheBlankBeforeTheSamples) {
         choose(c, testparam::BlankMethodList, "Reagent blank");
         click(c, idc::Ok);
         QJsonObject w = topWindow(c);
-        EXPECT_EQ(w.value("dialog").toInt(), 159);
-        EXPECT_EQ(text(w, 1071), "Reagent blank");
+        EXPECT_EQ(w.value("dialog").toInt(), dlg::TestRun);
+        EXPECT_EQ(text(w, testrun::BlankValue), "Reagent blank");
         EXPECT_EQ(text(w, testrun::Prompt), "Please aspirate distilled water!");
         EXPECT_EQ(app.state().tests.slot(2).blankMethod, ReagentBlank);
 
@@ -397,7 +410,7 @@ TEST(TestParamScreen, ParaWithAReagentBlankRunsTheBlankBeforeTheSamples) {
         wait(c, 6000);
         w = topWindow(c);
         EXPECT_EQ(text(w, testrun::Prompt), "Please aspirate Sample1");
-        EXPECT_EQ(text(w, 1133), "1");
+        EXPECT_EQ(text(w, testrun::SampleSn), "1");
         EXPECT_EQ(app.state().samples.find("1"), -1);
         EXPECT_EQ(app.state().samples.firstFree(), 0);
     });
@@ -414,12 +427,12 @@ TEST(TestParamScreen, ParaWithASecondaryWavelengthPausesBeforeEachDonePrompt) {
             choose(c, testparam::SecondaryWavelength, "405");
             click(c, idc::Ok);
             QJsonObject w = topWindow(c);
-            EXPECT_TRUE(visible(w, 1013));
-            EXPECT_TRUE(visible(w, 1148));
-            EXPECT_EQ(text(w, 1013), "Wavelength: ");
-            EXPECT_EQ(text(w, 1148), "620");
-            EXPECT_EQ(text(w, 1014), "Secondary: ");
-            EXPECT_EQ(text(w, 1143), "405");
+            EXPECT_TRUE(visible(w, testrun::FirstRowLabel));
+            EXPECT_TRUE(visible(w, testrun::FirstRowValue));
+            EXPECT_EQ(text(w, testrun::FirstRowLabel), "Wavelength: ");
+            EXPECT_EQ(text(w, testrun::FirstRowValue), "620");
+            EXPECT_EQ(text(w, testrun::SecondRowLabel), "Secondary: ");
+            EXPECT_EQ(text(w, testrun::SecondRowValue), "405");
             EXPECT_EQ(app.state().currentTest.secondaryWavelength, "405");
 
             click(c, testrun::Aspirate);
@@ -432,7 +445,7 @@ TEST(TestParamScreen, ParaWithASecondaryWavelengthPausesBeforeEachDonePrompt) {
         [&pauses](AnalyzerApp& app) {
             // The test screen's pauses only (start-up makes its own).
             app.ui().pauseObserver = [&pauses](Dialog& d, int ms) {
-                if (d.dialogTemplate().id == 159)
+                if (d.dialogTemplate().id == dlg::TestRun)
                     pauses.emplace_back(d.text(testrun::Prompt), ms);
             };
         });
@@ -447,20 +460,20 @@ TEST(TestParamScreen, QcCalibrationAndPreviewReachTheTableOnlyWithSave) {
         editRow(c, kGluRow);
         setText(c, testparam::Factor, "9");
 
-        click(c, 1021); // Calib. Para
+        click(c, testparam::CalibPara); // Calib. Para
         ASSERT_EQ(topWindow(c).value("dialog").toInt(), 143);
-        setText(c, 1082, "3");
+        setText(c, calibparam::Repeat, "3");
         click(c, 1);
-        click(c, 1090); // QC Para
+        click(c, testparam::QcPara); // QC Para
         ASSERT_EQ(topWindow(c).value("dialog").toInt(), 162);
-        setText(c, 1218, "80");
+        setText(c, qcparam::Mean1, "80");
         click(c, 1);
         const QJsonObject w = topWindow(c);
         ASSERT_EQ(w.value("dialog").toInt(), dlg::TestParam);
         EXPECT_EQ(text(w, testparam::Factor), "9"); // what was typed stays
         EXPECT_EQ(app.state().currentTest.repeatTimes, 3);
         EXPECT_EQ(tests.slot(2).repeatTimes, 1);
-        click(c, 1089); // Preview copies the shown values into the working copy only
+        click(c, testparam::Preview); // Preview copies the shown values into the working copy only
         EXPECT_EQ(app.state().currentTest.factor, 9.0f);
         EXPECT_EQ(tests.slot(2).factor, 219.525f);
         EXPECT_EQ(topWindow(c).value("dialog").toInt(), 163) << "the report's preview";
@@ -474,11 +487,11 @@ TEST(TestParamScreen, QcCalibrationAndPreviewReachTheTableOnlyWithSave) {
         EXPECT_EQ(app.state().currentTest.qcMaterials[0].meanValue, 80.0f);
 
         editRow(c, kGluRow);
-        click(c, 1021);
-        setText(c, 1082, "2");
+        click(c, testparam::CalibPara);
+        setText(c, calibparam::Repeat, "2");
         click(c, 1);
-        click(c, 1090);
-        setText(c, 1218, "81");
+        click(c, testparam::QcPara);
+        setText(c, qcparam::Mean1, "81");
         click(c, 1);
         click(c, idc::Ok);
         EXPECT_EQ(tests.slot(2).repeatTimes, 2);

@@ -6,6 +6,8 @@
 #include "domain/core/valuehelpers.h"
 #include "domain/measure/measurementmessage.h"
 #include "domain/measure/photometer.h"
+#include "ids/app.h"
+#include "ids/manage.h"
 #include "ids/measure.h"
 #include "platform/dialog.h"
 
@@ -47,7 +49,7 @@ QJsonObject chart(AutomationClient& c) {
     return send(c, R"({"op":"chart","id":1136})");
 }
 
-std::string prompt(AutomationClient& c) {
+std::string promptText(AutomationClient& c) {
     return text(topWindow(c), testrun::Prompt);
 }
 
@@ -100,16 +102,16 @@ TEST(TestRunScreen, GluRunsDistilledWaterThenSampleOneAndStoresItsResult) {
         const QJsonObject opened = topWindow(c);
         EXPECT_EQ(opened.value("dialog").toInt(), dlg::TestRun);
         EXPECT_EQ(text(opened, testrun::TestName), "[GLU]");
-        EXPECT_EQ(text(opened, 1014), "Wavelength: ");
-        EXPECT_EQ(text(opened, 1143), "620");
-        EXPECT_FALSE(visible(opened, 1013));
-        EXPECT_FALSE(visible(opened, 1148));
-        EXPECT_EQ(text(opened, 1144), "R.T.");
-        EXPECT_EQ(text(opened, 1071), "No blank");
-        EXPECT_EQ(text(opened, 1145), "End-point");
-        EXPECT_EQ(text(opened, 1142), "219.5");
-        EXPECT_EQ(text(opened, 1146), "6.1");
-        EXPECT_EQ(text(opened, 1147), "3.9");
+        EXPECT_EQ(text(opened, testrun::SecondRowLabel), "Wavelength: ");
+        EXPECT_EQ(text(opened, testrun::SecondRowValue), "620");
+        EXPECT_FALSE(visible(opened, testrun::FirstRowLabel));
+        EXPECT_FALSE(visible(opened, testrun::FirstRowValue));
+        EXPECT_EQ(text(opened, testrun::TempValue), "R.T.");
+        EXPECT_EQ(text(opened, testrun::BlankValue), "No blank");
+        EXPECT_EQ(text(opened, testrun::MethodValue), "End-point");
+        EXPECT_EQ(text(opened, testrun::FactorValue), "219.5");
+        EXPECT_EQ(text(opened, testrun::UpperValue), "6.1");
+        EXPECT_EQ(text(opened, testrun::LowerValue), "3.9");
         EXPECT_EQ(text(opened, testrun::Prompt), "Please aspirate distilled water!");
         EXPECT_EQ(text(opened, testrun::SampleSn), "1");
         for (int id : {testrun::Stop, testrun::Calib, testrun::Qc})
@@ -148,7 +150,7 @@ TEST(TestRunScreen, GluRunsDistilledWaterThenSampleOneAndStoresItsResult) {
                     ElementsAre("(s)", "(Abs)", "0", "1", "2", "3", "4", "5", "-0.300A", "0.000A", "0.300A"));
 
         measure(c, 1000);
-        EXPECT_EQ(prompt(c), "Sample 1 testing...");
+        EXPECT_EQ(promptText(c), "Sample 1 testing...");
         EXPECT_EQ(text(topWindow(c), testrun::Object), "Sample 1");
         wait(c, 5000);
         const QJsonObject next = topWindow(c);
@@ -232,7 +234,7 @@ TEST_P(TestRunLength, DistilledWaterTakesSixTicksAndASampleItsOwnLength) {
     runWithDriver(virtualOptions(), [&](AnalyzerApp&, AutomationClient& c) {
         openOn(c, p.row);
         measure(c, kDistilledWaterMs - 1);
-        EXPECT_EQ(prompt(c), "Distilled water testing...");
+        EXPECT_EQ(promptText(c), "Distilled water testing...");
         EXPECT_EQ(pointCount(c), 6u);
         wait(c, 1);
         QJsonObject w = topWindow(c);
@@ -264,28 +266,30 @@ INSTANTIATE_TEST_SUITE_P(Tests, TestRunLength,
 TEST(TestRunScreen, AbsHidesMethodAndLimitRowsUntilAnotherTestIsLoaded) {
     runWithDriver(virtualOptions(), [](AnalyzerApp&, AutomationClient& c) {
         openOn(c, kAbsRow);
-        const std::vector<int> methodAndLimits{1145, 1234, 1142, 1235, 1146, 1236, 1147, 1237};
+        const std::vector<int> methodAndLimits{
+            testrun::MethodValue, testrun::MethodLabel, testrun::FactorValue, testrun::FactorLabel,
+            testrun::UpperValue,  testrun::UpperLabel,  testrun::LowerValue,  testrun::LowerLabel};
         QJsonObject w = topWindow(c);
         EXPECT_EQ(text(w, testrun::TestName), "[ABS]");
-        EXPECT_EQ(text(w, 1014), "Wavelength: ");
-        EXPECT_EQ(text(w, 1143), "340");
-        EXPECT_EQ(text(w, 1144), "R.T.");
-        EXPECT_EQ(text(w, 1071), "No blank");
+        EXPECT_EQ(text(w, testrun::SecondRowLabel), "Wavelength: ");
+        EXPECT_EQ(text(w, testrun::SecondRowValue), "340");
+        EXPECT_EQ(text(w, testrun::TempValue), "R.T.");
+        EXPECT_EQ(text(w, testrun::BlankValue), "No blank");
         for (int id : methodAndLimits)
             EXPECT_FALSE(visible(w, id)) << id;
-        EXPECT_FALSE(visible(w, 1013));
-        EXPECT_FALSE(visible(w, 1148));
+        EXPECT_FALSE(visible(w, testrun::FirstRowLabel));
+        EXPECT_FALSE(visible(w, testrun::FirstRowValue));
 
         // "Test..." loads GLU on the same screen: the rows come back.
         click(c, testrun::TestButton);
-        selectRows(c, 1217, std::to_string(kGluRow));
+        selectRows(c, selecttest::TestList, std::to_string(kGluRow));
         click(c, 1);
         w = topWindow(c);
         EXPECT_EQ(text(w, testrun::TestName), "[GLU]");
         for (int id : methodAndLimits)
             EXPECT_TRUE(visible(w, id)) << id;
-        EXPECT_EQ(text(w, 1145), "End-point");
-        EXPECT_EQ(text(w, 1143), "620");
+        EXPECT_EQ(text(w, testrun::MethodValue), "End-point");
+        EXPECT_EQ(text(w, testrun::SecondRowValue), "620");
     });
 }
 
@@ -327,9 +331,9 @@ TEST(TestRunScreen, StopDuringASampleStoresNothingAndKeepsTheNumber) {
 TEST(TestRunScreen, LiverFunctionTemplateRunsItsTestsInOrder) {
     runWithDriver(virtualOptions(), [](AnalyzerApp& app, AutomationClient& c) {
         finishStartup(c);
-        click(c, 1083);
+        click(c, mainmenu::TestButton);
         selectTab(c, 1);
-        selectRows(c, 1264, "0");
+        selectRows(c, selecttest::TemplateList, "0");
         click(c, 1);
         const std::vector<std::string> tests{"ALB", "ALP", "ALT", "AST", "DBIL", "TBIL", "TP", "GGT"};
         for (std::size_t i = 0; i < tests.size(); ++i) {
@@ -401,14 +405,14 @@ TEST_P(TestRunCalibrationRun, AsksForEachStandardAndRepeatThenShowsTheResult) {
             EXPECT_FALSE(enabled(w, testrun::Qc)) << k;
             measure(c, 1000);
             if (k == 0) {
-                EXPECT_EQ(prompt(c), p.firstTesting);
+                EXPECT_EQ(promptText(c), p.firstTesting);
             }
             wait(c, p.aspirationMs - 1000);
         }
         const QJsonObject result = topWindow(c);
         ASSERT_EQ(result.value("dialog").toInt(), 150);
         EXPECT_EQ(result.value("caption").toString(), "Calibration Result");
-        const QJsonObject list = control(result, 1148);
+        const QJsonObject list = control(result, calibresult::List);
         std::vector<std::string> titles;
         for (const QJsonValue col : list.value("columns").toArray())
             titles.push_back(col.toObject().value("title").toString().toStdString());
@@ -432,7 +436,7 @@ TEST_P(TestRunCalibrationRun, AsksForEachStandardAndRepeatThenShowsTheResult) {
             rows.push_back(cells);
         }
         EXPECT_EQ(rows, p.rows);
-        EXPECT_EQ(text(result, 1142), p.factor);
+        EXPECT_EQ(text(result, calibresult::Factor), p.factor);
 
         click(c, 1);
         const QJsonObject w = topWindow(c);
@@ -483,12 +487,12 @@ TEST_P(TestRunQc, MeasuresTheTickedMaterialsInOrderThenFinishes) {
         measure(c, kDistilledWaterMs);
         EXPECT_TRUE(ok(click(c, testrun::Qc)));
         const QJsonObject select = topWindow(c);
-        ASSERT_EQ(select.value("dialog").toInt(), 164);
-        for (int box : {1045, 1166, 1167})
+        ASSERT_EQ(select.value("dialog").toInt(), dlg::SelectQc);
+        for (int box : {selectqc::Check1, selectqc::Check2, selectqc::Check3})
             EXPECT_FALSE(control(select, box).value("checked").toBool()) << box;
-        EXPECT_EQ(text(select, 1221), "A1");
-        EXPECT_EQ(text(select, 1218), "5.0");
-        EXPECT_EQ(text(select, 1165), "3.0");
+        EXPECT_EQ(text(select, selectqc::Batch1), "A1");
+        EXPECT_EQ(text(select, selectqc::Mean1), "5.0");
+        EXPECT_EQ(text(select, selectqc::Min1), "3.0");
         QStringList labels; // the labels share id -1; each reads its own text
         for (const QJsonValue v : select.value("controls").toArray())
             if (v.toObject().value("id").toInt() == -1 && v.toObject().value("type").toString() == "static")
@@ -524,10 +528,11 @@ TEST_P(TestRunQc, MeasuresTheTickedMaterialsInOrderThenFinishes) {
     });
 }
 
-INSTANTIATE_TEST_SUITE_P(Tests, TestRunQc,
-                         ::testing::Values(QcCase{"OneAndThree", {1045, 1167}, {1, 3}},
-                                           QcCase{"TwoAlone", {1166}, {2}}),
-                         [](const auto& testCase) { return std::string(testCase.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Tests, TestRunQc,
+    ::testing::Values(QcCase{"OneAndThree", {selectqc::Check1, selectqc::Check3}, {1, 3}},
+                      QcCase{"TwoAlone", {selectqc::Check2}, {2}}),
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST(TestRunScreen, ClosingDuringAMeasurementEndsIt) {
     runWithDriver(virtualOptions(), [](AnalyzerApp& app, AutomationClient& c) {
@@ -551,12 +556,12 @@ TEST(TestRunScreen, ClosingDuringAMeasurementEndsIt) {
 
         // A new measurement runs its own length, with no message of the closed one among its own.
         measure(c, kDistilledWaterMs - 1);
-        EXPECT_EQ(prompt(c), "Distilled water testing...");
+        EXPECT_EQ(promptText(c), "Distilled water testing...");
         EXPECT_EQ(pointCount(c), 6u);
         wait(c, 1);
-        EXPECT_EQ(prompt(c), "Please aspirate Sample1");
+        EXPECT_EQ(promptText(c), "Please aspirate Sample1");
         wait(c, 10000);
-        EXPECT_EQ(prompt(c), "Please aspirate Sample1");
+        EXPECT_EQ(promptText(c), "Please aspirate Sample1");
         EXPECT_EQ(pointCount(c), 6u);
         EXPECT_EQ(sampleWithSn(app, "1"), nullptr);
     });
@@ -585,10 +590,10 @@ TEST(TestRunScreen, StaleMessagesOfAClosedScreensMeasurementChangeNothingOnTheRe
         EXPECT_EQ(pointCount(c), pointsBefore);
 
         wait(c, kDistilledWaterMs - 1);
-        EXPECT_EQ(prompt(c), "Distilled water testing...");
+        EXPECT_EQ(promptText(c), "Distilled water testing...");
         EXPECT_EQ(pointCount(c), 6u);
         wait(c, 1);
-        EXPECT_EQ(prompt(c), "Please aspirate Sample1");
+        EXPECT_EQ(promptText(c), "Please aspirate Sample1");
         EXPECT_EQ(sampleWithSn(app, "1"), nullptr);
     });
 }
@@ -599,9 +604,9 @@ TEST(TestRunScreen, NewMeasurementClearsAStopPressedBetweenAspirations) {
         measure(c, kDistilledWaterMs);
         click(c, testrun::Calib);
         measure(c, doneAfterMs(20));
-        EXPECT_EQ(prompt(c), "Please aspirate 1.0mmol/L liquid 2nd");
+        EXPECT_EQ(promptText(c), "Please aspirate 1.0mmol/L liquid 2nd");
         EXPECT_TRUE(ok(click(c, testrun::Stop))); // no measurement runs now
-        EXPECT_EQ(prompt(c), "Please aspirate sample!");
+        EXPECT_EQ(promptText(c), "Please aspirate sample!");
 
         measure(c, doneAfterMs(20) - 1);
         EXPECT_FALSE(visible(topWindow(c), testrun::Aspirate));
@@ -629,7 +634,7 @@ TEST(TestRunScreen, SampleSnBoxRenewsThePromptOnlyWhenASampleIsAwaited) {
         EXPECT_EQ(leaveBoxWith("3"), "Please aspirate distilled water!");
 
         measure(c, kDistilledWaterMs);
-        EXPECT_EQ(prompt(c), "Please aspirate Sample3");
+        EXPECT_EQ(promptText(c), "Please aspirate Sample3");
         EXPECT_EQ(leaveBoxWith("7"), "Please aspirate Sample7");
 
         click(c, testrun::Calib);
@@ -759,13 +764,13 @@ TEST(TestRunHostTime, DistilledWaterTakesSixSecondsAndClosingTheScreenEndsTheMea
     };
     runWithDriver(AppOptions{}, [&](AnalyzerApp&, AutomationClient& c) {
         const auto started = Steady::now();
-        while (!enabled(topWindow(c), 1083) && msSince(started) < 20000)
+        while (!enabled(topWindow(c), mainmenu::TestButton) && msSince(started) < 20000)
             wait(c, 100);
         openTestScreen(c, kGluRow);
         ASSERT_EQ(topWindow(c).value("dialog").toInt(), dlg::TestRun);
         EXPECT_TRUE(ok(click(c, testrun::Aspirate)));
         wait(c, 1500);
-        EXPECT_EQ(prompt(c), "Distilled water testing...");
+        EXPECT_EQ(promptText(c), "Distilled water testing...");
         EXPECT_TRUE(ok(click(c, header::Return)));
 
         openTestScreen(c, kGluRow);
@@ -773,12 +778,12 @@ TEST(TestRunHostTime, DistilledWaterTakesSixSecondsAndClosingTheScreenEndsTheMea
         EXPECT_TRUE(ok(click(c, testrun::Aspirate)));
         // The closed screen's measurement would have ended about 4.5 s from here.
         wait(c, 5000);
-        EXPECT_EQ(prompt(c), "Distilled water testing...");
+        EXPECT_EQ(promptText(c), "Distilled water testing...");
         EXPECT_LE(pointCount(c), 6u);
-        while (prompt(c) == "Distilled water testing..." && msSince(aspirated) < 12000)
+        while (promptText(c) == "Distilled water testing..." && msSince(aspirated) < 12000)
             wait(c, 50);
         const auto took = msSince(aspirated);
-        EXPECT_EQ(prompt(c), "Please aspirate Sample1");
+        EXPECT_EQ(promptText(c), "Please aspirate Sample1");
         EXPECT_GE(took, 6000);
         EXPECT_LT(took, 9000);
         EXPECT_EQ(pointCount(c), 6u);

@@ -1,8 +1,12 @@
 // The report actions of the records screens driven through the automation interface: strip
 // and A4 pages in the print preview, and printing on the default printer.
+#include "ids/app.h"
+#include "ids/common.h"
+#include "ids/manage.h"
 #include "ids/measure.h"
 #include "ids/print.h"
 #include "ids/records.h"
+#include "ids/settings.h"
 #include "support/driver.h"
 
 #include <QDir>
@@ -89,13 +93,13 @@ void previewMeasuredSample(AutomationClient& c, int testRow, int sampleMs) {
 // From the ready main menu: SYSTEM, then a records button.
 void openRecords(AutomationClient& c, int button) {
     finishStartup(c);
-    click(c, 1082);
+    click(c, mainmenu::SystemButton);
     click(c, button);
 }
 
 // The QC records of CHOL from a fixed moment, queried up to `to`.
 void queryCholQc(AutomationClient& c, const std::string& to) {
-    openRecords(c, 1211);
+    openRecords(c, recordsmenu::QcRecords);
     selectText(c, qcrecords::TestName, "CHOL");
     setDate(c, qcrecords::DateFrom, "2026-01-01T10:00:00");
     setDate(c, qcrecords::DateTo, to);
@@ -159,7 +163,7 @@ TEST(StripReports, ResultsOfSlotsZeroAndTwoTakeRowsZeroAndOne) {
         virtualOptions(),
         [](AnalyzerApp&, AutomationClient& c) {
             finishStartup(c);
-            click(c, 1081);
+            click(c, mainmenu::RecordButton);
             selectRows(c, samplerecords::SampleList, "0");
             click(c, samplerecords::Preview);
             const QJsonObject p = page(c);
@@ -177,13 +181,13 @@ TEST(PageReports, TestReportOfAMeasuredGluSample) {
     runWithDriver(virtualOptions(), [](AnalyzerApp&, AutomationClient& c) {
         // The hospital name and the external printer, saved on the System Setting screen.
         finishStartup(c);
-        click(c, 1082);
-        click(c, 1209);
-        click(c, 1086);
+        click(c, mainmenu::SystemButton);
+        click(c, recordsmenu::SystemSetting);
+        click(c, systemsetting::Edit);
         send(c, R"({"op":"set_text","id":1118,"text":"City Hospital"})");
         send(c, R"({"op":"select","id":1130,"index":1})");
-        click(c, 1087);
-        click(c, 1011);
+        click(c, systemsetting::Save);
+        click(c, header::Return);
         ASSERT_EQ(topWindow(c).value("class").toString(), "MainMenuDlg");
 
         openTestScreen(c, 2);
@@ -221,13 +225,13 @@ TEST(PageReports, AResultOfADeletedTestHasNoUnit) {
             wait(c, 6000);
             click(c, testrun::Aspirate);
             wait(c, 30000);
-            click(c, 1011); // back to the main menu
-            click(c, 1083);
-            selectRows(c, 1217, "4");
-            click(c, 1004);
+            click(c, header::Return); // back to the main menu
+            click(c, mainmenu::TestButton);
+            selectRows(c, selecttest::TestList, "4");
+            click(c, selecttest::Delete);
             answer(c, "Yes");
             click(c, 2);
-            click(c, 1081); // RECORD
+            click(c, mainmenu::RecordButton); // RECORD
             ASSERT_EQ(topWindow(c).value("dialog").toInt(), dlg::SampleRecords);
             selectRows(c, samplerecords::SampleList, "0");
             click(c, samplerecords::Preview);
@@ -262,7 +266,7 @@ TEST(PageReports, NamesWithAccentsAreMeasuredInCharacters) {
         virtualOptions(),
         [](AnalyzerApp&, AutomationClient& c) {
             finishStartup(c);
-            click(c, 1081);
+            click(c, mainmenu::RecordButton);
             selectRows(c, samplerecords::SampleList, "0");
             click(c, samplerecords::Preview);
             const QJsonArray title =
@@ -274,7 +278,7 @@ TEST(PageReports, NamesWithAccentsAreMeasuredInCharacters) {
         virtualOptions(),
         [&](AnalyzerApp&, AutomationClient& c) {
             finishStartup(c);
-            click(c, 1081);
+            click(c, mainmenu::RecordButton);
             selectRows(c, samplerecords::SampleList, "0,1");
             click(c, samplerecords::Preview);
             std::vector<Placed> names;
@@ -301,7 +305,7 @@ TEST(PageReports, NamesWithAccentsAreMeasuredInCharacters) {
 
 TEST(StripReports, CalibrationReportOfChol) {
     runWithDriver(virtualOptions(), [](AnalyzerApp&, AutomationClient& c) {
-        openRecords(c, 1210);
+        openRecords(c, recordsmenu::CalibRecords);
         selectText(c, qcrecords::TestName, "CHOL");
         click(c, samplerecords::Preview);
         const QJsonObject p = page(c);
@@ -318,7 +322,7 @@ TEST(PageReports, CalibrationReportWithTwoStandards) {
     runWithDriver(
         virtualOptions(),
         [](AnalyzerApp&, AutomationClient& c) {
-            openRecords(c, 1210);
+            openRecords(c, recordsmenu::CalibRecords);
             selectText(c, qcrecords::TestName, "TP");
             click(c, samplerecords::Preview);
             const QJsonObject p = page(c);

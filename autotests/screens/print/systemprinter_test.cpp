@@ -5,6 +5,7 @@
 // QUORIN_CUPS_PDF_DIR naming the folder the PDF printer writes to (~/PDF); without that
 // variable they are skipped. Each picks its printer as the default through LPDEST, which the
 // print server's library reads for this process alone.
+#include "ids/app.h"
 #include "ids/records.h"
 #include "support/driver.h"
 
@@ -58,8 +59,8 @@ std::string printCholQc(const std::string& printerRequest) {
         [&](AnalyzerApp&, AutomationClient& c) {
             EXPECT_TRUE(send(c, printerRequest).value("ok").toBool());
             finishStartup(c);
-            click(c, 1082); // SYSTEM
-            click(c, 1211); // QC Records
+            click(c, mainmenu::SystemButton); // SYSTEM
+            click(c, recordsmenu::QcRecords); // QC Records
             send(c,
                  "{\"op\":\"select\",\"id\":" + std::to_string(qcrecords::TestName) + ",\"text\":\"CHOL\"}");
             send(c, "{\"op\":\"set_date\",\"id\":" + std::to_string(qcrecords::DateFrom) +

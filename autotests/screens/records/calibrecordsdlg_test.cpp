@@ -16,7 +16,7 @@ namespace {
 
 void openCalibRecords(AutomationClient& c) {
     finishStartup(c);
-    openFromMenu(c, 1210);
+    openFromMenu(c, recordsmenu::CalibRecords);
 }
 
 } // namespace
@@ -100,7 +100,7 @@ TEST(CalibRecordsScreen, ATestOutsideTheTableShowsTheEmptyState) {
     runWithDriver(virtualOptions(), [](AnalyzerApp& app, AutomationClient& c) {
         finishStartup(c);
         app.state().tests.slot(21).name = "MYTEST";
-        openFromMenu(c, 1210);
+        openFromMenu(c, recordsmenu::CalibRecords);
         selectText(c, calibrecords::TestName, "GLU");
         wait(c, 60000); // the date follows the clock
         selectText(c, calibrecords::TestName, "MYTEST");

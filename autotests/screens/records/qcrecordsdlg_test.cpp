@@ -19,7 +19,7 @@ namespace {
 
 void openQcRecords(AutomationClient& c) {
     finishStartup(c);
-    openFromMenu(c, 1211);
+    openFromMenu(c, recordsmenu::QcRecords);
 }
 
 bool actionsEnabled(const QJsonObject& w) {
@@ -131,7 +131,7 @@ TEST(QcRecordsScreen, ATestOutsideTheTableListsNothing) {
     runWithDriver(virtualOptions(), [](AnalyzerApp& app, AutomationClient& c) {
         finishStartup(c);
         app.state().tests.slot(21).name = "MYTEST";
-        openFromMenu(c, 1211);
+        openFromMenu(c, recordsmenu::QcRecords);
         click(c, qcrecords::Query);
         selectText(c, qcrecords::TestName, "MYTEST");
         click(c, qcrecords::Query);

@@ -1,5 +1,6 @@
 #pragma once
 // Helpers for the calibration and QC records screens driven through the automation interface.
+#include "ids/app.h"
 #include "support/driver.h"
 
 #include <string>
@@ -17,7 +18,7 @@ inline int dialogId(const QJsonObject& window) {
 
 // From the ready main menu: SYSTEM, then the menu button `button`.
 inline void openFromMenu(AutomationClient& c, int button) {
-    drive::click(c, 1082);
+    drive::click(c, mainmenu::SystemButton);
     drive::click(c, button);
 }
 

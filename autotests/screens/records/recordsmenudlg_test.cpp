@@ -1,7 +1,9 @@
 // The records-and-settings menu driven through the automation interface: each button runs its
 // screen and leaving that screen lands on the main menu.
 #include "ids/app.h"
+#include "ids/common.h"
 #include "ids/records.h"
+#include "ids/settings.h"
 #include "platform/dialog.h"
 #include "support/driver.h"
 
@@ -31,7 +33,9 @@ TEST(RecordsMenu, EachScreenReturnsToTheMainMenu) {
             int button;
             int screen;
         };
-        for (const Case& k : {Case{1210, 161}, Case{1211, 169}, Case{1209, 152}}) {
+        for (const Case& k : {Case{recordsmenu::CalibRecords, dlg::CalibRecords},
+                              Case{recordsmenu::QcRecords, dlg::QcRecords},
+                              Case{recordsmenu::SystemSetting, dlg::SystemSetting}}) {
             SCOPED_TRACE(k.button);
             click(c, mainmenu::SystemButton);
             const QJsonObject menu = topWindow(c);
@@ -39,7 +43,7 @@ TEST(RecordsMenu, EachScreenReturnsToTheMainMenu) {
             EXPECT_EQ(menu.value("caption").toString(), "");
             click(c, k.button);
             EXPECT_EQ(openDialogs(c), (std::vector<int>{mainMenu, dlg::RecordsMenu, k.screen}));
-            click(c, 1011); // the header's return button
+            click(c, header::Return); // the header's return button
             EXPECT_EQ(openDialogs(c), (std::vector<int>{mainMenu}));
         }
         // The menu's close box returns without opening anything.

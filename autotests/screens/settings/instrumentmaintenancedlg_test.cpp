@@ -30,8 +30,8 @@ void expectStartValues(const QJsonObject& w) {
     EXPECT_EQ(text(w, instrmaint::Temperature), "0.000");
     EXPECT_EQ(text(w, instrmaint::Absorbance), "1.000");
     EXPECT_FALSE(visible(w, instrmaint::Absorbance));
-    EXPECT_FALSE(visible(w, 1262));
-    EXPECT_FALSE(visible(w, 1083));
+    EXPECT_FALSE(visible(w, instrmaint::AbsorbanceLabel));
+    EXPECT_FALSE(visible(w, instrmaint::Admin));
     for (int id : {instrmaint::ReadAbs, instrmaint::AccumulatedTime, instrmaint::Pump,
                    instrmaint::Temperature, instrmaint::Absorbance, instrmaint::Save, instrmaint::Cancel})
         EXPECT_FALSE(enabled(w, id)) << id;

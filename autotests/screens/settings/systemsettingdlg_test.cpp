@@ -2,6 +2,7 @@
 // with Edit, Save and Cancel, the user level, the program's clock, the value lists and the
 // two maintenance panels.
 #include "domain/core/systemsettings.h"
+#include "ids/common.h"
 #include "ids/settings.h"
 #include "screens/settings/systemsettingdlg.h"
 #include "settingsdriver.h"
@@ -44,7 +45,7 @@ int run(SystemSettings& settings, const Script& script) {
 
 void expectStartValues(const QJsonObject& w) {
     EXPECT_EQ(dialogId(w), dlg::SystemSetting);
-    EXPECT_EQ(text(w, 1015), "System Setting");
+    EXPECT_EQ(text(w, header::Title), "System Setting");
     EXPECT_EQ(text(w, systemsetting::HospitalName), "");
     EXPECT_EQ(text(w, systemsetting::InstrumentSn), "123456789");
     EXPECT_EQ(text(w, systemsetting::LampIdleTime), "1800");
@@ -412,7 +413,7 @@ TEST(SystemSettingScreen, AddEditAndDeleteChangeTheStoredList) {
         EXPECT_EQ(topCaption(c), "Add doctor");
         EXPECT_EQ(text(w, itemvalue::Title), "Doctor's name");
         EXPECT_EQ(text(w, itemvalue::AbbreviationLabel), "abbr.");
-        EXPECT_EQ(text(w, 1107), "");
+        EXPECT_EQ(text(w, itemvalue::Prompt), "");
         EXPECT_EQ(text(w, itemvalue::Name), "");
         EXPECT_EQ(w.value("focus").toInt(), itemvalue::Name);
 

@@ -2,7 +2,10 @@
 // clock it sets reaches every screen and stored date, and the values it adds reach the sample
 // screens.
 #include "ids/app.h"
+#include "ids/manage.h"
+#include "ids/measure.h"
 #include "ids/records.h"
+#include "ids/settings.h"
 #include "settingsdriver.h"
 
 #include <QDateTime>
@@ -21,13 +24,13 @@ void openSystemSetting(AutomationClient& c) {
 // Measures a GLU sample and opens its record's preview; answers the page.
 QJsonObject previewMeasuredSample(AutomationClient& c) {
     openTestScreen(c, 2);
-    click(c, 1224);
+    click(c, testrun::Aspirate);
     wait(c, 6000);
-    click(c, 1224);
+    click(c, testrun::Aspirate);
     wait(c, 6000);
-    click(c, 1092); // Present Record
-    selectRows(c, 1196, "0");
-    click(c, 1089); // Preview
+    click(c, testrun::PresentRecord); // Present Record
+    selectRows(c, samplerecords::SampleList, "0");
+    click(c, samplerecords::Preview); // Preview
     EXPECT_EQ(dialogId(topWindow(c)), 163);
     return send(c, R"({"op":"page"})");
 }
@@ -49,17 +52,17 @@ TEST(SystemSettingInTheProgram, TheChosenTimeReachesEveryHeaderTheQcRangeAndStor
     runWithDriver(virtualOptions(), [](AnalyzerApp& app, AutomationClient& c) {
         finishStartup(c);
         openSystemSetting(c);
-        click(c, 1089);
-        setDate(c, 1131, "2027-03-04T10:20:30");
-        click(c, 1090);
+        click(c, systemsetting::TimeEdit);
+        setDate(c, systemsetting::Picker, "2027-03-04T10:20:30");
+        click(c, systemsetting::TimeSave);
         EXPECT_EQ(state(c).value("time").toString(), "2027-03-04T10:20:30");
         click(c, header::Return);
 
         // Another screen's header.
-        click(c, 1083);
+        click(c, mainmenu::TestButton);
         wait(c, 100);
         QJsonObject w = topWindow(c);
-        ASSERT_EQ(dialogId(w), 129);
+        ASSERT_EQ(dialogId(w), dlg::SelectTest);
         EXPECT_EQ(text(w, header::Time).substr(0, 6), "10:20:");
         click(c, 2);
 
@@ -67,16 +70,16 @@ TEST(SystemSettingInTheProgram, TheChosenTimeReachesEveryHeaderTheQcRangeAndStor
         click(c, mainmenu::SystemButton);
         click(c, recordsmenu::QcRecords);
         w = topWindow(c);
-        ASSERT_EQ(dialogId(w), 169);
-        EXPECT_EQ(control(w, 1198).value("value").toString().left(10), "2027-03-04");
+        ASSERT_EQ(dialogId(w), dlg::QcRecords);
+        EXPECT_EQ(control(w, qcrecords::DateTo).value("value").toString().left(10), "2027-03-04");
         EXPECT_EQ(text(w, header::Time).substr(0, 6), "10:20:");
         click(c, header::Return);
 
         // A sample measured now is stored with the new date.
         openTestScreen(c, 2); // GLU
-        click(c, 1224);
+        click(c, testrun::Aspirate);
         wait(c, 6000);
-        click(c, 1224);
+        click(c, testrun::Aspirate);
         wait(c, 6000);
         const int slot = app.state().samples.find("1");
         ASSERT_GE(slot, 0);
@@ -89,13 +92,13 @@ TEST(SystemSettingInTheProgram, ADoctorAddedHereIsOfferedInTheSampleRecords) {
         finishStartup(c);
         openSystemSetting(c);
         for (const char* name : {"Dr. Wu", "Dr. Li"}) {
-            click(c, 1092);
-            setText(c, 1153, name);
+            click(c, systemsetting::AddValue);
+            setText(c, itemvalue::Name, name);
             click(c, 1);
         }
-        selectIndex(c, 1123, 2);
-        click(c, 1092);
-        setText(c, 1153, "ICU");
+        selectIndex(c, systemsetting::Parameter, 2);
+        click(c, systemsetting::AddValue);
+        setText(c, itemvalue::Name, "ICU");
         click(c, 1);
         click(c, header::Return);
         EXPECT_EQ(usedEntries(app.state().settings.testedByList),
@@ -103,10 +106,11 @@ TEST(SystemSettingInTheProgram, ADoctorAddedHereIsOfferedInTheSampleRecords) {
 
         click(c, mainmenu::RecordButton);
         const QJsonObject w = topWindow(c);
-        ASSERT_EQ(dialogId(w), 167);
-        EXPECT_EQ(control(w, 1207).value("items").toArray(), (QJsonArray{"Dr. Wu", "Dr. Li"}));
-        EXPECT_TRUE(control(w, 1208).value("items").toArray().isEmpty());
-        EXPECT_EQ(control(w, 1206).value("items").toArray(), (QJsonArray{"ICU"}));
+        ASSERT_EQ(dialogId(w), dlg::SampleRecords);
+        EXPECT_EQ(control(w, samplerecords::TestedBy).value("items").toArray(),
+                  (QJsonArray{"Dr. Wu", "Dr. Li"}));
+        EXPECT_TRUE(control(w, samplerecords::RefBy).value("items").toArray().isEmpty());
+        EXPECT_EQ(control(w, samplerecords::Department).value("items").toArray(), (QJsonArray{"ICU"}));
     });
 }
 
@@ -114,16 +118,16 @@ TEST(SystemSettingInTheProgram, TheSavedNameAndPrinterStayInForceWhileReopeningS
     runWithDriver(virtualOptions(), [](AnalyzerApp&, AutomationClient& c) {
         finishStartup(c);
         openSystemSetting(c);
-        click(c, 1086);
-        setText(c, 1118, "  City Hospital ");
-        selectIndex(c, 1130, 1);
-        click(c, 1087);
+        click(c, systemsetting::Edit);
+        setText(c, systemsetting::HospitalName, "  City Hospital ");
+        selectIndex(c, systemsetting::Printer, 1);
+        click(c, systemsetting::Save);
         click(c, header::Return);
 
         openSystemSetting(c);
         const QJsonObject w = topWindow(c);
-        EXPECT_EQ(text(w, 1118), "");
-        EXPECT_EQ(control(w, 1130).value("index").toInt(), 0);
+        EXPECT_EQ(text(w, systemsetting::HospitalName), "");
+        EXPECT_EQ(control(w, systemsetting::Printer).value("index").toInt(), 0);
         click(c, header::Return);
 
         const QJsonObject a4 = previewMeasuredSample(c);
@@ -135,12 +139,12 @@ TEST(SystemSettingInTheProgram, TheSavedNameAndPrinterStayInForceWhileReopeningS
 
         // Edit and Save on the start values store them: the strip printer and no name.
         openSystemSetting(c);
-        click(c, 1086);
-        click(c, 1087);
+        click(c, systemsetting::Edit);
+        click(c, systemsetting::Save);
         click(c, header::Return);
         click(c, mainmenu::RecordButton);
-        selectRows(c, 1196, "0");
-        click(c, 1089);
+        selectRows(c, samplerecords::SampleList, "0");
+        click(c, samplerecords::Preview);
         const QJsonObject strip = send(c, R"({"op":"page"})");
         EXPECT_EQ(strip.value("width").toInt(), 384);
         EXPECT_FALSE(drawn(strip, "City Hospital Test Report"));

@@ -1,3 +1,7 @@
+#include "ids/app.h"
+#include "ids/common.h"
+#include "ids/manage.h"
+#include "ids/measure.h"
 #include "platform/dialogtemplate.h"
 #include "support/driver.h"
 
@@ -17,9 +21,9 @@ namespace {
 void onBothScreens(const std::function<void(const QJsonObject&, AutomationClient&)>& check) {
     runWithDriver(virtualOptions(), [&](AnalyzerApp&, AutomationClient& c) {
         finishStartup(c);
-        click(c, 1083);
+        click(c, mainmenu::TestButton);
         check(topWindow(c), c);
-        selectRows(c, 1217, "0");
+        selectRows(c, selecttest::TestList, "0");
         click(c, 1);
         check(topWindow(c), c);
     });
@@ -41,16 +45,16 @@ TEST(ScreenHeader, ClockShowsTwoDigitTwentyFourHourTimeAndTheTemperatureField) {
         QJsonObject screen, ticked;
         runWithDriver(virtualOptions(k.start), [&](AnalyzerApp&, AutomationClient& c) {
             wait(c, 8000);
-            click(c, 1083);
+            click(c, mainmenu::TestButton);
             wait(c, 3000);
             screen = topWindow(c);
             wait(c, 1000);
             ticked = topWindow(c);
         });
         EXPECT_EQ(screen.value("dialog").toInt(), 129);
-        EXPECT_EQ(text(screen, 1017), k.shown) << k.start;
-        EXPECT_EQ(text(screen, 1016), "R.T.");
-        EXPECT_NE(text(ticked, 1017), k.shown) << "the clock ticks";
+        EXPECT_EQ(text(screen, header::Time), k.shown) << k.start;
+        EXPECT_EQ(text(screen, header::Temperature), "R.T.");
+        EXPECT_NE(text(ticked, header::Time), k.shown) << "the clock ticks";
     }
 }
 
@@ -59,15 +63,15 @@ TEST(ScreenHeader, ButtonsCarryTheirCaptionsAndStates) {
     onBothScreens([&](const QJsonObject& w, AutomationClient&) {
         ++screens;
         const int dialog = w.value("dialog").toInt();
-        EXPECT_EQ(text(w, 1009), "       ") << dialog;
-        EXPECT_EQ(text(w, 1010), "       ") << dialog;
-        for (int id : {1007, 1008, 1011})
+        EXPECT_EQ(text(w, header::ClockButton), "       ") << dialog;
+        EXPECT_EQ(text(w, header::Thermometer), "       ") << dialog;
+        for (int id : {header::Keyboard, header::Lamp, header::Return})
             EXPECT_EQ(text(w, id), "") << dialog << ": " << id;
-        for (int id : {1008, 1009, 1010})
+        for (int id : {header::Lamp, header::ClockButton, header::Thermometer})
             EXPECT_FALSE(enabled(w, id)) << dialog << ": indicator " << id;
-        EXPECT_TRUE(enabled(w, 1007));
-        EXPECT_TRUE(enabled(w, 1012));
-        EXPECT_EQ(enabled(w, 1011), dialog == 159) << dialog;
+        EXPECT_TRUE(enabled(w, header::Keyboard));
+        EXPECT_TRUE(enabled(w, header::Logo));
+        EXPECT_EQ(enabled(w, header::Return), dialog == dlg::TestRun) << dialog;
     });
     EXPECT_EQ(screens, 2);
 }
@@ -75,15 +79,15 @@ TEST(ScreenHeader, ButtonsCarryTheirCaptionsAndStates) {
 TEST(ScreenHeader, LogoOpensTheAboutBoxAndOkReturnsToTheSameScreen) {
     onBothScreens([](const QJsonObject& before, AutomationClient& c) {
         const int dialog = before.value("dialog").toInt();
-        EXPECT_TRUE(click(c, 1012).value("ok").toBool()) << dialog;
+        EXPECT_TRUE(click(c, header::Logo).value("ok").toBool()) << dialog;
         const QJsonObject about = topWindow(c);
         EXPECT_EQ(about.value("dialog").toInt(), 149) << dialog;
         EXPECT_EQ(about.value("caption").toString(), "About Quorin");
-        EXPECT_EQ(text(about, 1281), "Version 1.0");
-        EXPECT_FALSE(enabled(about, 1012));
+        EXPECT_EQ(text(about, about::Version), "Version 1.0");
+        EXPECT_FALSE(enabled(about, header::Logo));
         click(c, 1);
         EXPECT_EQ(topWindow(c), before) << dialog << ": the screen is as it was";
-        click(c, 1012);
+        click(c, header::Logo);
         send(c, R"({"op":"close"})");
         EXPECT_EQ(topWindow(c), before) << dialog << ": closed with its close box";
     });
@@ -93,12 +97,12 @@ TEST(ScreenHeader, ReturnClosesTheScreenOnlyWhereEnabled) {
     QJsonObject refused, stillSelect, afterReturn;
     runWithDriver(virtualOptions(), [&](AnalyzerApp&, AutomationClient& c) {
         finishStartup(c);
-        click(c, 1083);
-        refused = click(c, 1011);
+        click(c, mainmenu::TestButton);
+        refused = click(c, header::Return);
         stillSelect = topWindow(c);
-        selectRows(c, 1217, "0");
+        selectRows(c, selecttest::TestList, "0");
         click(c, 1);
-        click(c, 1011);
+        click(c, header::Return);
         afterReturn = state(c);
     });
     EXPECT_FALSE(refused.value("ok").toBool());
@@ -116,7 +120,7 @@ TEST(ScreenHeader, TheRuleIsOnePixelHighAsItsBitmapInAScreenshot) {
         send(c, "{\"op\":\"screenshot\",\"path\":\"" + path.toStdString() + "\"}");
         const QImage shot(path);
         ASSERT_FALSE(shot.isNull());
-        const QJsonArray rect = control(w, 1079).value("rect").toArray();
+        const QJsonArray rect = control(w, header::Rule).value("rect").toArray();
         EXPECT_EQ(rect, (QJsonArray{0, duToPixelsY(24), 800, 1})) << "the control takes its bitmap's size";
         const QRgb rule = qRgb(0x1f, 0x5f, 0xa8);
         for (const int x : {300, 400, 790}) {

@@ -2,6 +2,9 @@
 // The test program runs once at each scale kiosk mode uses (QT_SCALE_FACTOR 1, 1.6, 2.25): a
 // control whose hit area were sized in device pixels would lie over the controls beneath it.
 #include "dialogs/alltemplates.h"
+#include "ids/app.h"
+#include "ids/manage.h"
+#include "ids/records.h"
 #include "platform/automationrequest.h"
 #include "platform/controls.h"
 #include "platform/dialog.h"
@@ -113,24 +116,25 @@ TEST(TouchHit, EveryControlOfTheOpenScreensAnswersATouchOnItsOwnCentre) {
             using namespace drive;
             auto check = [&] { send(c, R"({"op":"touch_check"})"); };
             finishStartup(c);
-            check();        // main menu
-            click(c, 1083); // Select Test
+            check();                        // main menu
+            click(c, mainmenu::TestButton); // Select Test
             check();
             send(c, R"({"op":"select","id":1262,"index":1})"); // its templates
             check();
             send(c, R"({"op":"select","id":1262,"index":0})");
-            selectRows(c, 1217, "0");
+            selectRows(c, selecttest::TestList, "0");
             click(c, 1); // the test screen
             check();
             send(c, R"({"op":"close"})");
-            click(c, 1081); // Sample Records
+            click(c, mainmenu::RecordButton); // Sample Records
             check();
-            click(c, 1179); // its query
+            click(c, samplerecords::Query); // its query
             check();
             send(c, R"({"op":"close"})");
             send(c, R"({"op":"close"})");
-            for (const int screen : {1210, 1211, 1209}) { // calibration, QC records, system setting
-                click(c, 1082);
+            for (const int screen : {recordsmenu::CalibRecords, recordsmenu::QcRecords,
+                                     recordsmenu::SystemSetting}) { // calibration, QC records, system setting
+                click(c, mainmenu::SystemButton);
                 check(); // the records-and-settings menu
                 click(c, screen);
                 check();
