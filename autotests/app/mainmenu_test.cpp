@@ -1,5 +1,6 @@
 #include "ids/app.h"
 #include "ids/manage.h"
+#include "ids/measure.h"
 #include "support/driver.h"
 
 #include <gtest/gtest.h>
@@ -22,13 +23,13 @@ TEST(MainMenu, TestOpensSelectTestAndOnlyItsOkOpensTheTestScreen) {
             send(c, R"({"op":"close"})");
             back = state(c);
         });
-        EXPECT_EQ(selecting.value("dialog").toInt(), 129) << id;
+        EXPECT_EQ(selecting.value("dialog").toInt(), dlg::SelectTest) << id;
         EXPECT_EQ(selecting.value("rect").toArray(), (QJsonArray{0, 0, 800, 480}));
         EXPECT_EQ(cancelled.value("windows").toArray().size(), 1) << id;
-        EXPECT_EQ(top(cancelled).value("dialog").toInt(), 147) << id;
-        EXPECT_EQ(running.value("dialog").toInt(), 159) << id;
+        EXPECT_EQ(top(cancelled).value("dialog").toInt(), dlg::MainMenu) << id;
+        EXPECT_EQ(running.value("dialog").toInt(), dlg::TestRun) << id;
         EXPECT_EQ(back.value("windows").toArray().size(), 1) << id;
-        EXPECT_EQ(top(back).value("dialog").toInt(), 147) << id;
+        EXPECT_EQ(top(back).value("dialog").toInt(), dlg::MainMenu) << id;
     }
 }
 
@@ -44,5 +45,5 @@ TEST(MainMenu, EscapeAsksAsPowerOffDoes) {
     EXPECT_EQ(run.exitStatus, 0);
     EXPECT_EQ(asked.value("text").toString(), "Sure to power off?");
     EXPECT_EQ(afterNo.value("windows").toArray().size(), 1);
-    EXPECT_EQ(top(afterNo).value("dialog").toInt(), 147);
+    EXPECT_EQ(top(afterNo).value("dialog").toInt(), dlg::MainMenu);
 }

@@ -44,13 +44,13 @@ TEST(PowerOff, YesRinsesThenEndsTheProgramAnsweringThePendingRequest) {
         },
         [&](AnalyzerApp& app) { recordPauses(app, pauses); });
     EXPECT_EQ(run.exitStatus, 0);
-    EXPECT_EQ(prompt.value("dialog").toInt(), 180);
+    EXPECT_EQ(prompt.value("dialog").toInt(), dlg::Prompt);
     EXPECT_EQ(text(prompt, prompt::Prompt), "Please rinse!");
     EXPECT_FALSE(visible(prompt, prompt::Aspirate));
     EXPECT_FALSE(visible(prompt, prompt::PowerOff));
     std::vector<Pause> rinse;
     for (const Pause& p : pauses)
-        if (p.dialog == 180)
+        if (p.dialog == dlg::Prompt)
             rinse.push_back(p);
     // The rinse starts 100 ms after the prompt opened at 8000 ms.
     const std::vector<Pause> expected{{180, "Please rinse!", -1, 1000, 8100},

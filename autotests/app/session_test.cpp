@@ -38,7 +38,7 @@ TEST(AutomationSession, EndOfInputQuitsWithStatusZeroWithoutThePrompts) {
             [&](AnalyzerApp& app) { recordPauses(app, pauses); });
         EXPECT_EQ(run.exitStatus, 0) << k.name;
         for (const Pause& p : pauses)
-            EXPECT_NE(p.dialog, 180) << k.name << ": the rinse prompts ran";
+            EXPECT_NE(p.dialog, dlg::Prompt) << k.name << ": the rinse prompts ran";
     }
 }
 
@@ -109,6 +109,6 @@ TEST(AutomationSession, RefusedRequestsAnswerWithAReasonChangeNothingAndTheProgr
     EXPECT_EQ(menuBefore, menuAfter);
     EXPECT_EQ(questionBefore, questionAfter);
     EXPECT_EQ(top(questionAfter).value("class").toString(), "MessageBox");
-    EXPECT_EQ(ready.value("dialog").toInt(), 147);
+    EXPECT_EQ(ready.value("dialog").toInt(), dlg::MainMenu);
     EXPECT_TRUE(enabled(ready, mainmenu::TestButton));
 }

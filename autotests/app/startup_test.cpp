@@ -56,7 +56,7 @@ TEST(Startup, MainMenuFirstThenSelfTestThenReady) {
         EXPECT_FALSE(enabled(first, button)) << button;
     }
 
-    EXPECT_EQ(during.value("dialog").toInt(), 148);
+    EXPECT_EQ(during.value("dialog").toInt(), dlg::StartupProgress);
     EXPECT_EQ(text(during, startup::Prompt), "Auto Test...");
     EXPECT_EQ(control(during, startup::Progress).value("value").toInt(), 1);
     EXPECT_EQ(control(during, startup::Progress).value("min").toInt(), 1);
@@ -94,6 +94,6 @@ TEST(Startup, NoKeyEndsTheSelfTestEarly) {
     });
     EXPECT_TRUE(escaped.value("ok").toBool());
     EXPECT_TRUE(afterClick.value("ok").toBool()) << "a panel key the template hides takes clicks";
-    EXPECT_EQ(after.value("dialog").toInt(), 148);
+    EXPECT_EQ(after.value("dialog").toInt(), dlg::StartupProgress);
     EXPECT_EQ(text(after, startup::Prompt), "Auto Test...");
 }

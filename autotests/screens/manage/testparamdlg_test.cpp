@@ -7,6 +7,7 @@
 #include "ids/common.h"
 #include "ids/manage.h"
 #include "ids/measure.h"
+#include "ids/print.h"
 #include "platform/dialog.h"
 #include "support/probe.h"
 
@@ -461,11 +462,11 @@ TEST(TestParamScreen, QcCalibrationAndPreviewReachTheTableOnlyWithSave) {
         setText(c, testparam::Factor, "9");
 
         click(c, testparam::CalibPara); // Calib. Para
-        ASSERT_EQ(topWindow(c).value("dialog").toInt(), 143);
+        ASSERT_EQ(topWindow(c).value("dialog").toInt(), dlg::CalibParam);
         setText(c, calibparam::Repeat, "3");
         click(c, 1);
         click(c, testparam::QcPara); // QC Para
-        ASSERT_EQ(topWindow(c).value("dialog").toInt(), 162);
+        ASSERT_EQ(topWindow(c).value("dialog").toInt(), dlg::QcParam);
         setText(c, qcparam::Mean1, "80");
         click(c, 1);
         const QJsonObject w = topWindow(c);
@@ -476,7 +477,7 @@ TEST(TestParamScreen, QcCalibrationAndPreviewReachTheTableOnlyWithSave) {
         click(c, testparam::Preview); // Preview copies the shown values into the working copy only
         EXPECT_EQ(app.state().currentTest.factor, 9.0f);
         EXPECT_EQ(tests.slot(2).factor, 219.525f);
-        EXPECT_EQ(topWindow(c).value("dialog").toInt(), 163) << "the report's preview";
+        EXPECT_EQ(topWindow(c).value("dialog").toInt(), dlg::PrintPreview) << "the report's preview";
         click(c, 2);
         EXPECT_EQ(topWindow(c).value("dialog").toInt(), dlg::TestParam);
 

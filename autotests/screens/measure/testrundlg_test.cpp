@@ -350,7 +350,7 @@ TEST(TestRunScreen, LiverFunctionTemplateRunsItsTestsInOrder) {
 
         // On the last test the button opens Select Test and leaves template mode.
         click(c, testrun::TestButton);
-        EXPECT_EQ(topWindow(c).value("dialog").toInt(), 129);
+        EXPECT_EQ(topWindow(c).value("dialog").toInt(), dlg::SelectTest);
         EXPECT_EQ(app.state().templateMode, 0);
         click(c, 2);
         const QJsonObject back = topWindow(c);
@@ -410,7 +410,7 @@ TEST_P(TestRunCalibrationRun, AsksForEachStandardAndRepeatThenShowsTheResult) {
             wait(c, p.aspirationMs - 1000);
         }
         const QJsonObject result = topWindow(c);
-        ASSERT_EQ(result.value("dialog").toInt(), 150);
+        ASSERT_EQ(result.value("dialog").toInt(), dlg::CalibResult);
         EXPECT_EQ(result.value("caption").toString(), "Calibration Result");
         const QJsonObject list = control(result, calibresult::List);
         std::vector<std::string> titles;
@@ -540,7 +540,7 @@ TEST(TestRunScreen, ClosingDuringAMeasurementEndsIt) {
         measure(c, kDistilledWaterMs);
         measure(c, 2000); // sample 1, due to end 4 s from now
         EXPECT_TRUE(ok(click(c, header::Return)));
-        EXPECT_EQ(topWindow(c).value("dialog").toInt(), 147);
+        EXPECT_EQ(topWindow(c).value("dialog").toInt(), dlg::MainMenu);
 
         openTestScreen(c, kGluRow);
         const QJsonObject reopened = topWindow(c);

@@ -1,5 +1,9 @@
 // The print preview driven through the automation interface from the test parameter screen:
 // the strip and A4 pages it shows, its layout and scroll bars, and saving the page as a PDF.
+#include "ids/app.h"
+#include "ids/manage.h"
+#include "ids/print.h"
+#include "ids/records.h"
 #include "platform/recordedpage.h"
 #include "support/driver.h"
 
@@ -20,25 +24,16 @@ using namespace drive;
 
 namespace {
 
-constexpr int kPreviewDialog = 163;
-constexpr int kNextPage = 1;
-constexpr int kExitPreview = 2;
-constexpr int kVScroll = 1001;
-constexpr int kHScroll = 1002;
-constexpr int kSavePdf = 1318;
-constexpr int kFileName = 1319;
-constexpr int kTestParamPreview = 1089;
-constexpr int kRecordsPreview = 1089;
 constexpr int kGluRow = 2;
 constexpr int kCholRow = 1;
 
 // From the ready main menu, the test parameter screen of a default test, then its Preview.
 void previewParameters(AutomationClient& c, int row) {
     finishStartup(c);
-    click(c, 1083);
-    selectRows(c, 1217, std::to_string(row));
-    click(c, 1002);
-    click(c, kTestParamPreview);
+    click(c, mainmenu::TestButton);
+    selectRows(c, selecttest::TestList, std::to_string(row));
+    click(c, selecttest::Edit);
+    click(c, testparam::Preview);
 }
 
 QJsonObject page(AutomationClient& c, const QString& path = {}) {
@@ -67,15 +62,15 @@ void scroll(AutomationClient& c, int id, const char* action) {
 // From the ready main menu, the calibration records of TP, then their Preview.
 void previewCalibration(AutomationClient& c) {
     finishStartup(c);
-    click(c, 1082);
-    click(c, 1210);
+    click(c, mainmenu::SystemButton);
+    click(c, recordsmenu::CalibRecords);
     send(c, R"({"op":"select","id":1151,"text":"TP"})");
-    click(c, kRecordsPreview);
+    click(c, calibrecords::Preview);
 }
 
 void setFileName(AutomationClient& c, const QString& path) {
-    send(c, "{\"op\":\"set_text\",\"id\":" + std::to_string(kFileName) + ",\"text\":\"" + path.toStdString() +
-                "\"}");
+    send(c, "{\"op\":\"set_text\",\"id\":" + std::to_string(savepdf::FileName) + ",\"text\":\"" +
+                path.toStdString() + "\"}");
 }
 
 void setExternalPrinter(AnalyzerApp& app) {
@@ -89,7 +84,7 @@ TEST(PrintPreview, StripParameterReportOfAnEndPointTest) {
     runWithDriver(virtualOptions(), [](AnalyzerApp&, AutomationClient& c) {
         previewParameters(c, kGluRow);
         const QJsonObject w = topWindow(c);
-        ASSERT_EQ(w.value("dialog").toInt(), kPreviewDialog);
+        ASSERT_EQ(w.value("dialog").toInt(), dlg::PrintPreview);
         const QJsonObject p = page(c);
         ASSERT_TRUE(p.value("ok").toBool());
         EXPECT_EQ(p.value("width").toInt(), 384);
@@ -102,24 +97,25 @@ TEST(PrintPreview, StripParameterReportOfAnEndPointTest) {
 
         // A 384-wide page: no horizontal bar; taller than the view: a vertical one whose range
         // runs 127 pixels past the page's end.
-        EXPECT_FALSE(visible(w, kHScroll));
-        const QJsonObject v = bar(w, kVScroll);
+        EXPECT_FALSE(visible(w, preview::HScroll));
+        const QJsonObject v = bar(w, preview::VScroll);
         EXPECT_TRUE(v.value("visible").toBool());
         EXPECT_EQ(v.value("rect").toArray(), (QJsonArray{781, 32, 16, 446}));
         EXPECT_EQ(v.value("min").toInt(), 0);
         EXPECT_EQ(v.value("max").toInt(), 730 - 478 + 127);
         EXPECT_EQ(v.value("page").toInt(), 50);
-        scroll(c, kVScroll, "line_down");
-        EXPECT_EQ(bar(topWindow(c), kVScroll).value("value").toInt(), 10);
-        scroll(c, kVScroll, "page_down");
-        EXPECT_EQ(bar(topWindow(c), kVScroll).value("value").toInt(), 60);
-        scroll(c, kVScroll, "page_up");
-        scroll(c, kVScroll, "line_up");
-        scroll(c, kVScroll, "line_up");
-        EXPECT_EQ(bar(topWindow(c), kVScroll).value("value").toInt(), 0);
+        scroll(c, preview::VScroll, "line_down");
+        EXPECT_EQ(bar(topWindow(c), preview::VScroll).value("value").toInt(), 10);
+        scroll(c, preview::VScroll, "page_down");
+        EXPECT_EQ(bar(topWindow(c), preview::VScroll).value("value").toInt(), 60);
+        scroll(c, preview::VScroll, "page_up");
+        scroll(c, preview::VScroll, "line_up");
+        scroll(c, preview::VScroll, "line_up");
+        EXPECT_EQ(bar(topWindow(c), preview::VScroll).value("value").toInt(), 0);
 
-        click(c, kExitPreview);
-        EXPECT_EQ(topWindow(c).value("dialog").toInt(), 135) << "back on the test parameter screen";
+        click(c, preview::ExitPreview);
+        EXPECT_EQ(topWindow(c).value("dialog").toInt(), dlg::TestParam)
+            << "back on the test parameter screen";
     });
 }
 
@@ -138,8 +134,8 @@ TEST(PrintPreview, ScrolledToTheEndShowsTheBottomEdgeAndShadow) {
                 colours.insert(pageImage.pixel(x, y) & 0xffffff);
         EXPECT_EQ(colours, (std::set<QRgb>{0x000000, 0xffffff}));
 
-        scroll(c, kVScroll, "bottom");
-        EXPECT_EQ(bar(topWindow(c), kVScroll).value("value").toInt(), 379);
+        scroll(c, preview::VScroll, "bottom");
+        EXPECT_EQ(bar(topWindow(c), preview::VScroll).value("value").toInt(), 379);
         const QString shot = dir.filePath("shot.png");
         send(c, "{\"op\":\"screenshot\",\"path\":\"" + shot.toStdString() + "\"}");
         const QImage screen(shot);
@@ -168,8 +164,8 @@ TEST(PrintPreview, KineticsParameterReportHasNoCalibrationBlock) {
         EXPECT_EQ(topOf(p, "Line Error: 15.0%"), 480);
         EXPECT_EQ(topOf(p, "Cali Parameter"), -1);
         EXPECT_EQ(p.value("texts").toArray().last().toObject().value("text").toString(), "Line Error: 15.0%");
-        click(c, kNextPage);
-        EXPECT_EQ(topWindow(c).value("dialog").toInt(), 135);
+        click(c, preview::NextPage);
+        EXPECT_EQ(topWindow(c).value("dialog").toInt(), dlg::TestParam);
     });
 }
 
@@ -179,20 +175,20 @@ TEST(PrintPreview, A4PageWithBothScrollBars) {
         [](AnalyzerApp&, AutomationClient& c) {
             previewParameters(c, kGluRow);
             const QJsonObject w = topWindow(c);
-            ASSERT_EQ(w.value("dialog").toInt(), kPreviewDialog);
+            ASSERT_EQ(w.value("dialog").toInt(), dlg::PrintPreview);
             const QJsonObject p = page(c);
             EXPECT_EQ(p.value("width").toInt(), 793);
             EXPECT_EQ(p.value("height").toInt(), 1122);
             EXPECT_EQ(topOf(p, " Test Parameter"), static_cast<int>(26 * 3.7795276f));
-            const QJsonObject h = bar(w, kHScroll);
+            const QJsonObject h = bar(w, preview::HScroll);
             EXPECT_TRUE(h.value("visible").toBool());
             EXPECT_EQ(h.value("rect").toArray(), (QJsonArray{3, 461, 777, 16}));
             EXPECT_EQ(h.value("max").toInt(), 793 - 780 + 93);
-            const QJsonObject v = bar(w, kVScroll);
+            const QJsonObject v = bar(w, preview::VScroll);
             EXPECT_EQ(v.value("rect").toArray(), (QJsonArray{781, 32, 16, 428}));
             EXPECT_EQ(v.value("max").toInt(), 1122 - 460 + 127);
-            scroll(c, kHScroll, "bottom");
-            EXPECT_EQ(bar(topWindow(c), kHScroll).value("value").toInt(), 106);
+            scroll(c, preview::HScroll, "bottom");
+            EXPECT_EQ(bar(topWindow(c), preview::HScroll).value("value").toInt(), 106);
         },
         setExternalPrinter);
 }
@@ -202,18 +198,18 @@ TEST(PrintPreview, SavesTheShownPageAsAOnePagePdf) {
     const QString pdf = dir.filePath("strip.pdf");
     runWithDriver(virtualOptions(), [&](AnalyzerApp&, AutomationClient& c) {
         previewParameters(c, kGluRow);
-        click(c, kSavePdf);
+        click(c, preview::SavePdf);
         ASSERT_EQ(topWindow(c).value("class").toString(), "SavePdfDlg");
-        EXPECT_EQ(text(topWindow(c), kFileName), QDir::home().filePath("report.pdf").toStdString());
-        send(c, "{\"op\":\"set_text\",\"id\":" + std::to_string(kFileName) + ",\"text\":\"\"}");
+        EXPECT_EQ(text(topWindow(c), savepdf::FileName), QDir::home().filePath("report.pdf").toStdString());
+        send(c, "{\"op\":\"set_text\",\"id\":" + std::to_string(savepdf::FileName) + ",\"text\":\"\"}");
         click(c, 1);
         const QJsonObject box = topWindow(c);
         EXPECT_EQ(box.value("text").toString(), "Please input the file name!");
         answer(c, "OK");
-        send(c, "{\"op\":\"set_text\",\"id\":" + std::to_string(kFileName) + ",\"text\":\"" +
+        send(c, "{\"op\":\"set_text\",\"id\":" + std::to_string(savepdf::FileName) + ",\"text\":\"" +
                     pdf.toStdString() + "\"}");
         click(c, 1);
-        EXPECT_EQ(topWindow(c).value("dialog").toInt(), kPreviewDialog);
+        EXPECT_EQ(topWindow(c).value("dialog").toInt(), dlg::PrintPreview);
     });
     QFile file(pdf);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -250,8 +246,8 @@ TEST(PrintPreview, SavesTheA4PageInBlackAndWhiteAndAsksBeforeReplacing) {
         virtualOptions(),
         [&](AnalyzerApp&, AutomationClient& c) {
             previewCalibration(c);
-            ASSERT_EQ(topWindow(c).value("dialog").toInt(), kPreviewDialog);
-            click(c, kSavePdf);
+            ASSERT_EQ(topWindow(c).value("dialog").toInt(), dlg::PrintPreview);
+            click(c, preview::SavePdf);
             setFileName(c, pdf);
             click(c, 1);
             EXPECT_EQ(topWindow(c).value("text").toString(), "The file exists. Sure to replace it?");
@@ -259,7 +255,7 @@ TEST(PrintPreview, SavesTheA4PageInBlackAndWhiteAndAsksBeforeReplacing) {
             EXPECT_EQ(topWindow(c).value("class").toString(), "SavePdfDlg") << "another name can be given";
             click(c, 1);
             answer(c, "Yes");
-            EXPECT_EQ(topWindow(c).value("dialog").toInt(), kPreviewDialog);
+            EXPECT_EQ(topWindow(c).value("dialog").toInt(), dlg::PrintPreview);
         },
         setExternalPrinter);
     QFile file(pdf);
@@ -295,7 +291,7 @@ TEST(PrintPreviewAt120Dpi, ComposesTheA4PageAtTheScreensResolution) {
         virtualOptions(),
         [&](AnalyzerApp&, AutomationClient& c) {
             previewParameters(c, kGluRow);
-            ASSERT_EQ(topWindow(c).value("dialog").toInt(), kPreviewDialog);
+            ASSERT_EQ(topWindow(c).value("dialog").toInt(), dlg::PrintPreview);
             const QString png = dir.filePath("page.png");
             const QJsonObject p = page(c, png);
             EXPECT_EQ(p.value("width").toInt(), 992);

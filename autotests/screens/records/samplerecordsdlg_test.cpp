@@ -4,10 +4,11 @@
 #include "support/probe.h"
 
 #include "domain/core/valuehelpers.h"
+#include "domain/records/samplerecords.h"
 #include "ids/app.h"
 #include "ids/measure.h"
+#include "ids/print.h"
 #include "ids/records.h"
-#include "domain/records/samplerecords.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -215,7 +216,7 @@ TEST(SampleRecordsScreen, ListsByHighestSlotFirstAndDeleteRebuildsTheListOnOkAnd
             EXPECT_TRUE(ok(click(c, sr::Preview)));
             std::vector<std::string> previewed;
             for (int i = 0; i < 2; ++i) {
-                ASSERT_EQ(topWindow(c).value("dialog").toInt(), 163);
+                ASSERT_EQ(topWindow(c).value("dialog").toInt(), dlg::PrintPreview);
                 const QJsonObject page = send(c, R"({"op":"page"})");
                 previewed.push_back(
                     page.value("texts").toArray().at(2).toObject().value("text").toString().toStdString());

@@ -63,7 +63,7 @@ TEST(DataMaintenanceScreen, StartWithoutAnOptionDoesNothing) {
     run([](AutomationClient& c) {
         EXPECT_TRUE(ok(click(c, datamaint::Start)));
         const QJsonObject w = topWindow(c);
-        EXPECT_EQ(dialogId(w), 187);
+        EXPECT_EQ(dialogId(w), dlg::DataMaintenance);
         EXPECT_EQ(text(w, datamaint::Start), "Start");
         EXPECT_EQ(text(w, datamaint::Status), "");
     });

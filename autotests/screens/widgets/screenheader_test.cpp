@@ -51,7 +51,7 @@ TEST(ScreenHeader, ClockShowsTwoDigitTwentyFourHourTimeAndTheTemperatureField) {
             wait(c, 1000);
             ticked = topWindow(c);
         });
-        EXPECT_EQ(screen.value("dialog").toInt(), 129);
+        EXPECT_EQ(screen.value("dialog").toInt(), dlg::SelectTest);
         EXPECT_EQ(text(screen, header::Time), k.shown) << k.start;
         EXPECT_EQ(text(screen, header::Temperature), "R.T.");
         EXPECT_NE(text(ticked, header::Time), k.shown) << "the clock ticks";
@@ -81,7 +81,7 @@ TEST(ScreenHeader, LogoOpensTheAboutBoxAndOkReturnsToTheSameScreen) {
         const int dialog = before.value("dialog").toInt();
         EXPECT_TRUE(click(c, header::Logo).value("ok").toBool()) << dialog;
         const QJsonObject about = topWindow(c);
-        EXPECT_EQ(about.value("dialog").toInt(), 149) << dialog;
+        EXPECT_EQ(about.value("dialog").toInt(), dlg::About) << dialog;
         EXPECT_EQ(about.value("caption").toString(), "About Quorin");
         EXPECT_EQ(text(about, about::Version), "Version 1.0");
         EXPECT_FALSE(enabled(about, header::Logo));
@@ -106,9 +106,9 @@ TEST(ScreenHeader, ReturnClosesTheScreenOnlyWhereEnabled) {
         afterReturn = state(c);
     });
     EXPECT_FALSE(refused.value("ok").toBool());
-    EXPECT_EQ(stillSelect.value("dialog").toInt(), 129);
+    EXPECT_EQ(stillSelect.value("dialog").toInt(), dlg::SelectTest);
     EXPECT_EQ(afterReturn.value("windows").toArray().size(), 1);
-    EXPECT_EQ(top(afterReturn).value("dialog").toInt(), 147);
+    EXPECT_EQ(top(afterReturn).value("dialog").toInt(), dlg::MainMenu);
 }
 
 TEST(ScreenHeader, TheRuleIsOnePixelHighAsItsBitmapInAScreenshot) {
