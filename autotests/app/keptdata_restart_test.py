@@ -2,9 +2,11 @@
 """Kept data across a restart: what one run with --data=FILE changes, the next run shows on
 every screen that shows it, and prints in its reports.
 
-The first run adds a test, a template of it, a doctor to "Ref. by", a hospital name, three
-samples with results (two entered by hand, one measured on the test screen) and sets the clock,
-then quits. The second and third runs on the same file must show all of it.
+The first run adds a test, a template of it, a doctor to "Ref. by", saves general values and a
+hospital name on System Setting, three samples with results (two entered by hand, one measured
+on the test screen) and sets the clock, then quits. The second and third runs on the same file
+must show all of it: Select Test, the template, System Setting, the sample and result entries,
+the sample records, the test parameters and the reports of the samples and of the test.
 
 Usage: keptdata_restart_test.py QUORIN_BINARY
 """
