@@ -35,28 +35,49 @@ void fillReactionChart(ChartContext& chart) {
     }
 }
 
+// A chart drawn again from the same inputs is only copied; taking its background surface (as
+// a new reading's chart does not, but any change to the range would) makes it compose both
+// the background and the curve in every iteration.
 void ReactionChartWithBackground(benchmark::State& state) {
     ChartContext chart;
     fillReactionChart(chart);
     ImageCanvas target(480, 300);
     for (auto _ : state) {
+        chart.GridSurface(target);
         chart.DrawReactionCurve(target, 1);
         benchmark::ClobberMemory();
     }
 }
 BENCHMARK(ReactionChartWithBackground)->Unit(benchmark::kMicrosecond);
 
+// The curve composed on the background composed before (a new reading): taking the
+// composition surface makes it compose the curve again.
 void ReactionChartReusingBackground(benchmark::State& state) {
     ChartContext chart;
     fillReactionChart(chart);
     ImageCanvas target(480, 300);
     chart.DrawReactionCurve(target, 1);
     for (auto _ : state) {
+        chart.DrawSurface(target);
         chart.DrawReactionCurve(target, 0);
         benchmark::ClobberMemory();
     }
 }
 BENCHMARK(ReactionChartReusingBackground)->Unit(benchmark::kMicrosecond);
+
+// The same chart painted again unchanged (the test screen opened on its empty chart): the last
+// composition copied.
+void ReactionChartShownAgain(benchmark::State& state) {
+    ChartContext chart;
+    fillReactionChart(chart);
+    ImageCanvas target(480, 300);
+    chart.DrawReactionCurve(target, 1);
+    for (auto _ : state) {
+        chart.DrawReactionCurve(target, 1);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(ReactionChartShownAgain)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK(EmptyDialogBaseline)->Unit(benchmark::kMicrosecond);
 
