@@ -10,6 +10,9 @@ Runs, from a build folder (it builds nothing):
                        plain-Qt twin;
   charts, report       bench/reactionchart_bench, bench/recordcharts_bench and
                        bench/reports_bench, against an empty paint of the same size;
+  training instrument  bench/trainingrun_bench: a measurement of GLU on the test screen in
+                       virtual time with the modelled photometer, against the same with the
+                       demonstration photometer;
   clock timings        bench/timing_bench: how late a timer on the second ticks after the turn,
                        against a precise Qt timer aimed at the same moment; how long the
                        measurement threads take to go with two workers asleep, against waking
@@ -48,6 +51,7 @@ START_UP_GOAL = 1.2
 RSS_GOAL = 1.3
 SCREEN_GOAL = 1.5
 REPORT_GOAL = 5.0
+TRAINING_GOAL = 1.1  # a measurement on the training photometer over the demonstration's
 IDLE_GOAL_PERCENT = 0.1
 WAIT_GOAL = 500_000  # program time over real time in a day's wait, at least
 DAY_MS = 86_400_000
@@ -183,6 +187,15 @@ def chart_rows(build, repetitions):
                                 times[bench] / times[base], goal,
                                 "empty A4 page" if "A4" in base else "empty 800 x 480 paint"))
     return rows
+
+
+def training_rows(build, repetitions):
+    times = run_benchmark(build / "bench" / "trainingrun_bench", repetitions)
+    ours, base = times.get("GluMeasurementTraining"), times.get("GluMeasurementDemonstration")
+    if not (ours and base):
+        return []
+    return [Row("training instrument", "GLU measurement (virtual time), modelled photometer", ours / 1e3,
+                base / 1e3, "us", ours / base, TRAINING_GOAL, "demonstration photometer")]
 
 
 def timing_rows(build):
@@ -347,7 +360,8 @@ def main():
     args = parser.parse_args()
 
     needed = [args.build / "quorin", args.build / "bench" / "baseline_dialog",
-              args.build / "bench" / "screens_bench", args.build / "bench" / "timing_bench"] + [args.build / "bench" / p for p, _ in CHART_BENCHES]
+              args.build / "bench" / "screens_bench", args.build / "bench" / "timing_bench",
+              args.build / "bench" / "trainingrun_bench"] + [args.build / "bench" / p for p, _ in CHART_BENCHES]
     missing = [str(p) for p in needed if not p.is_file()]
     if missing:
         sys.exit("missing (build the default preset first): " + ", ".join(missing))
@@ -359,6 +373,7 @@ def main():
         idle = idle_rows(args.build, display, args.idle_seconds)
     rows += screen_rows(args.build, args.repetitions)
     rows += chart_rows(args.build, args.repetitions)
+    rows += training_rows(args.build, args.repetitions)
     rows += timing_rows(args.build)
     rows += idle
     rows += wait_rows(args.build)

@@ -146,6 +146,54 @@ TEST_F(QcChartTest, CoefficientOfVariationIsThePlainRatio) {
     EXPECT_TRUE(drew(chart, "AVG:0.0"));
 }
 
+// The judgement caption stays in the chart at the records screen's size: in the row of AVG, SD
+// and CV where it fits, moved left to the chart's edge where it is longer, in two lines where
+// even that is too short; it never runs over the CV.
+TEST_F(QcChartTest, CaptionStaysInsideTheChart) {
+    constexpr int kWidth = 525; // the records screen's chart
+    chart.SetPlotRect(Rect{kArea.left, kArea.top, kArea.left + kWidth, kArea.top + 300});
+    const int captionStart = 70 + 300;
+    struct Case {
+        std::string caption;
+        std::vector<std::string> lines;
+        bool atItsPlace;
+    };
+    const Case cases[] = {
+        {"Result: out of control", {"Result: out of control"}, true},
+        {"Result: warning (1-2s)", {"Result: warning (1-2s)"}, true},
+        {"Result: out of control (4-1s, 10-x)", {"Result: out of control (4-1s, 10-x)"}, false},
+        {"Result: out of control (1-3s, 2-2s, R-4s, 4-1s, 10-x)",
+         {"(1-3s, 2-2s, R-4s, 4-1s, 10-x)", "Result: out of control"},
+         false},
+    };
+    for (const Case& c : cases) {
+        fill(dates(20, kDay), std::vector<float>(20, 100), 100, 5);
+        chart.caption = c.caption;
+        DrawQcChart(chart, target, 1);
+        const std::vector<DrawnText>& texts = chart.lastDrawing().texts;
+        ASSERT_GE(texts.size(), 3 + c.lines.size());
+        const DrawnText& cv = texts[texts.size() - 1 - c.lines.size()];
+        ASSERT_EQ(cv.text, "CV:0.1");
+        for (std::size_t i = 0; i < c.lines.size(); ++i) {
+            const DrawnText& line = texts[texts.size() - c.lines.size() + i];
+            EXPECT_EQ(line.text, c.lines[i]);
+            const int width = ChartContext::MeasureText(line.text, target).width();
+            EXPECT_LE(line.rect.left + width, kWidth) << line.text;
+            EXPECT_GT(line.rect.left, cv.rect.left + ChartContext::MeasureText(cv.text, target).width())
+                << line.text;
+            if (c.atItsPlace) {
+                EXPECT_EQ(line.rect.left, captionStart) << line.text;
+            }
+            EXPECT_GE(line.rect.top, 0) << line.text;
+        }
+        // The first line in the row, a second one above it.
+        EXPECT_EQ(texts[texts.size() - c.lines.size()].rect.bottom, cv.rect.bottom);
+        if (c.lines.size() == 2) {
+            EXPECT_LE(texts.back().rect.bottom, texts[texts.size() - 2].rect.top + 5);
+        }
+    }
+}
+
 TEST_F(QcChartTest, RedrawFlagAndDegenerateSpans) {
     fill(dates(20, 90061), std::vector<float>(20, 100), 100, 1);
     DrawQcChart(chart, target, 1);

@@ -7,6 +7,33 @@
 #include <algorithm>
 #include <string>
 
+namespace {
+
+// The judgement caption in the row of AVG, SD and CV, which ends at `bottom`: from `start`
+// when it fits in the surface from there; otherwise moved left to end at the surface's edge,
+// no further than `earliest`; a caption longer than that is set in two lines, the judgement
+// above and its rules, "(...)", in the row.
+void drawQcCaption(const std::string& caption, Canvas& surface, int start, int earliest, int bottom) {
+    constexpr int kEdgeMargin = 4;
+    const int right = surface.width() - kEdgeMargin;
+    auto placeAt = [&](const std::string& text, int rowBottom) {
+        const Rect box = ChartContext::MeasureText(text, surface);
+        const int left = start + box.width() <= right ? start : std::max(earliest, right - box.width());
+        surface.drawText(text, Rect{left, rowBottom - box.height() - 5, left + box.width() + 15, rowBottom},
+                         TextLeft | TextTop);
+        return box.height();
+    };
+    const std::size_t rules = caption.find(" (");
+    if (rules == std::string::npos || earliest + ChartContext::MeasureText(caption, surface).width() <= right) {
+        placeAt(caption, bottom);
+        return;
+    }
+    const int rowHeight = placeAt(caption.substr(rules + 1), bottom);
+    placeAt(caption.substr(0, rules), bottom - rowHeight);
+}
+
+} // namespace
+
 void DrawQcChart(ChartContext& chart, Canvas& target, int redraw) {
     Canvas& surface = chart.DrawSurface(target);
     if (redraw == 0 && chart.pointCount >= 1) {
@@ -97,15 +124,18 @@ void DrawQcChart(ChartContext& chart, Canvas& target, int redraw) {
                                ? "CV:" + formatOneDecimal(chart.sd / chart.mean)
                                : std::string("CV:99999.9");
     const std::string stats[] = {"AVG:" + formatOneDecimal(chart.mean), "SD:" + formatOneDecimal(chart.sd),
-                                 cv, chart.caption};
-    const int starts[] = {0, 80, 160, 300};
-    for (int i = 0; i < 4; ++i) {
+                                 cv};
+    const int starts[] = {0, 80, 160};
+    int statsEnd = x0;
+    for (int i = 0; i < 3; ++i) {
         const Rect box = ChartContext::MeasureText(stats[i], surface);
         const int left = x0 + starts[i];
         surface.drawText(stats[i],
                          Rect{left, y0 - h - box.height() - 15, left + box.width() + 15, y0 - h - 10},
                          TextLeft | TextTop);
+        statsEnd = left + box.width();
     }
+    drawQcCaption(chart.caption, surface, x0 + 300, statsEnd + 10, y0 - h - 10);
 
     surface.selectPen(previous);
     chart.PresentComposition(target);
