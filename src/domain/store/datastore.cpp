@@ -508,9 +508,13 @@ std::vector<std::pair<int, std::string>> changedSlots(const Table& table,
     std::vector<std::pair<int, std::string>> changes;
     for (int i = 0; i < static_cast<int>(N); ++i) {
         const auto& record = table.slot(i);
-        std::string now = isFree(record) ? std::string() : encodeRecord(record);
-        if (now != saved[static_cast<std::size_t>(i)])
-            changes.emplace_back(i, std::move(now));
+        const std::string& was = saved[static_cast<std::size_t>(i)];
+        if (isFree(record)) {
+            if (!was.empty())
+                changes.emplace_back(i, std::string());
+        } else if (was.empty() || !recordMatches(was, record)) {
+            changes.emplace_back(i, encodeRecord(record));
+        }
     }
     return changes;
 }
@@ -524,11 +528,12 @@ std::string DataStore::save(const KeptView& view) {
                                   [](const TestTemplate& t) { return t.name.empty(); });
     auto samples = changedSlots(view.samples, m_saved->samples,
                                 [](const SampleRecord& r) { return r.sampleSn.empty(); });
-    std::string settings = encodeRecord(view.settings);
-    const bool settingsChanged = settings != m_saved->settings;
+    // Each record is compared with the bytes last written, and encoded only when it changed.
+    const bool settingsChanged = !recordMatches(m_saved->settings, view.settings);
+    std::string settings = settingsChanged ? encodeRecord(view.settings) : m_saved->settings;
     const bool clockChanged = m_saved->clockOffset != view.clockOffset;
-    std::string general = view.general ? encodeRecord(*view.general) : m_saved->general;
-    const bool generalChanged = general != m_saved->general;
+    const bool generalChanged = view.general && !recordMatches(m_saved->general, *view.general);
+    std::string general = generalChanged ? encodeRecord(*view.general) : m_saved->general;
 
     // The training instrument's records are appended to, and now and then cut at the front.
     std::vector<std::pair<int, std::string>> calibrations;
@@ -538,15 +543,15 @@ std::string DataStore::save(const KeptView& view) {
     if (view.training) {
         const TrainingRecords& t = *view.training;
         for (std::size_t i = 0; i < t.calibrations.size(); ++i) {
-            std::string now = encodeRecord(t.calibrations[i]);
-            if (i >= m_saved->calibrations.size() || now != m_saved->calibrations[i])
-                calibrations.emplace_back(static_cast<int>(i), std::move(now));
+            if (i >= m_saved->calibrations.size() ||
+                !recordMatches(m_saved->calibrations[i], t.calibrations[i]))
+                calibrations.emplace_back(static_cast<int>(i), encodeRecord(t.calibrations[i]));
         }
         for (std::size_t i = 0; i < t.qcResults.size(); ++i)
             if (i >= m_saved->qcResults.size() || !(t.qcResults[i] == m_saved->qcResults[i]))
                 qcChanged.push_back(static_cast<int>(i));
-        model = encodeRecord(t.model);
-        modelChanged = model != m_saved->model;
+        modelChanged = !recordMatches(m_saved->model, t.model);
+        model = modelChanged ? encodeRecord(t.model) : m_saved->model;
     }
     const bool trainingCut =
         view.training && (view.training->calibrations.size() < m_saved->calibrations.size() ||

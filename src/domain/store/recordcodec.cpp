@@ -3,6 +3,7 @@
 #include <bit>
 #include <charconv>
 #include <cstdint>
+#include <cstring>
 #include <type_traits>
 
 namespace {
@@ -28,6 +29,48 @@ private:
         m_bytes += end;
     }
     std::string m_bytes;
+};
+
+// Compares each field with the bytes a Writer made, without making any: a record matches
+// when every field is what the bytes hold and nothing is left over.
+class Matcher {
+public:
+    explicit Matcher(const std::string& bytes) : m_at(bytes.data()), m_end(bytes.data() + bytes.size()) {}
+
+    void operator()(const std::string& text) {
+        number(static_cast<std::int64_t>(text.size()), ':');
+        if (m_same) {
+            if (static_cast<std::size_t>(m_end - m_at) < text.size() ||
+                std::memcmp(m_at, text.data(), text.size()) != 0) {
+                m_same = false;
+                return;
+            }
+            m_at += text.size();
+        }
+    }
+    void operator()(float value) { number(std::bit_cast<std::uint32_t>(value), ';'); }
+    template <typename Int>
+    requires std::is_integral_v<Int>
+    void operator()(Int value) { number(static_cast<std::int64_t>(value), ';'); }
+    bool same() const { return m_same && m_at == m_end; }
+
+private:
+    void number(std::int64_t value, char end) {
+        if (!m_same)
+            return;
+        char digits[25];
+        auto result = std::to_chars(digits, digits + sizeof digits - 1, value);
+        *result.ptr++ = end;
+        const auto length = static_cast<std::size_t>(result.ptr - digits);
+        if (static_cast<std::size_t>(m_end - m_at) < length || std::memcmp(m_at, digits, length) != 0) {
+            m_same = false;
+            return;
+        }
+        m_at += length;
+    }
+    const char* m_at;
+    const char* m_end;
+    bool m_same = true;
 };
 
 // Reads the fields back in the same order; once a field does not read, every later one fails.
@@ -228,6 +271,12 @@ template <typename T> std::string encode(const T& record) {
     return writer.take();
 }
 
+template <typename T> bool matches(const std::string& bytes, const T& record) {
+    Matcher matcher(bytes);
+    fields(matcher, const_cast<T&>(record)); // the matcher only reads the fields
+    return matcher.same();
+}
+
 template <typename T> bool decode(const std::string& bytes, T& record) {
     T read{};
     Reader reader(bytes);
@@ -288,4 +337,26 @@ bool decodeRecord(const std::string& b, QcResult& r) {
 }
 bool decodeRecord(const std::string& b, TrainingModelState& r) {
     return decode(b, r);
+}
+
+bool recordMatches(const std::string& b, const TestDefinition& r) {
+    return matches(b, r);
+}
+bool recordMatches(const std::string& b, const TestTemplate& r) {
+    return matches(b, r);
+}
+bool recordMatches(const std::string& b, const SampleRecord& r) {
+    return matches(b, r);
+}
+bool recordMatches(const std::string& b, const SystemSettings& r) {
+    return matches(b, r);
+}
+bool recordMatches(const std::string& b, const GeneralSettings& r) {
+    return matches(b, r);
+}
+bool recordMatches(const std::string& b, const CalibrationRecord& r) {
+    return matches(b, r);
+}
+bool recordMatches(const std::string& b, const TrainingModelState& r) {
+    return matches(b, r);
 }

@@ -32,3 +32,12 @@ bool decodeRecord(const std::string& bytes, GeneralSettings& record);
 bool decodeRecord(const std::string& bytes, CalibrationRecord& record);
 bool decodeRecord(const std::string& bytes, QcResult& record);
 bool decodeRecord(const std::string& bytes, TrainingModelState& record);
+
+// Whether bytes are exactly what encodeRecord gives for record; found without encoding it.
+bool recordMatches(const std::string& bytes, const TestDefinition& record);
+bool recordMatches(const std::string& bytes, const TestTemplate& record);
+bool recordMatches(const std::string& bytes, const SampleRecord& record);
+bool recordMatches(const std::string& bytes, const SystemSettings& record);
+bool recordMatches(const std::string& bytes, const GeneralSettings& record);
+bool recordMatches(const std::string& bytes, const CalibrationRecord& record);
+bool recordMatches(const std::string& bytes, const TrainingModelState& record);
