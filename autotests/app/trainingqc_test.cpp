@@ -78,12 +78,43 @@ int soundCount(AutomationClient& c) {
     return send(c, R"({"op":"sounds"})").value("sounds").toArray().size();
 }
 
+// From the main menu: the QC records of GLU's material 1 over the default 28 days, queried.
+QJsonArray queryGluRecords(AutomationClient& c) {
+    click(c, mainmenu::SystemButton);
+    click(c, recordsmenu::QcRecords);
+    send(c, "{\"op\":\"select\",\"id\":" + std::to_string(qcrecords::TestName) + ",\"text\":\"GLU\"}");
+    click(c, qcrecords::Query);
+    return control(topWindow(c), qcrecords::DataList).value("rows").toArray();
+}
+
+std::vector<std::string> chartTexts(const QJsonObject& chart) {
+    std::vector<std::string> texts;
+    for (const QJsonValue t : chart.value("texts").toArray())
+        texts.push_back(t.toObject().value("text").toString().toStdString());
+    return texts;
+}
+
 } // namespace
 
 TEST(TrainingQc, DriftGoesOutOfControlOnTheChartAndRecalibrationBringsItBack) {
     runWithDriver(trainingOptions(), [](AnalyzerApp& app, AutomationClient& c) {
         finishStartup(c);
         ASSERT_NE(app.training(), nullptr);
+
+        // A new instrument starts with its QC history: one result a day before the start, in
+        // control (a warning at most), and no alarm.
+        const QJsonArray history = queryGluRecords(c);
+        ASSERT_EQ(history.size(), 20);
+        EXPECT_EQ(history[0].toArray()[0].toString(), "12-16-2025");
+        EXPECT_EQ(history[19].toArray()[0].toString(), "01-04-2026");
+        click(c, qcrecords::ShowCurve);
+        const std::vector<std::string> first = chartTexts(send(c, R"({"op":"chart"})"));
+        ASSERT_FALSE(first.empty());
+        EXPECT_TRUE(first.back() == "Result: under control" || first.back() == "Result: warning (1-2s)")
+            << first.back();
+        EXPECT_EQ(soundCount(c), 0);
+        closeToMainMenu(c);
+
         openTestScreen(c, kGluRow);
         click(c, testrun::Aspirate); // distilled water
         wait(c, 6000);
@@ -114,11 +145,7 @@ TEST(TrainingQc, DriftGoesOutOfControlOnTheChartAndRecalibrationBringsItBack) {
 
         // The QC records of the last 28 days: the newest twenty are the drifting results.
         closeToMainMenu(c);
-        click(c, mainmenu::SystemButton);
-        click(c, recordsmenu::QcRecords);
-        send(c, "{\"op\":\"select\",\"id\":" + std::to_string(qcrecords::TestName) + ",\"text\":\"GLU\"}");
-        click(c, qcrecords::Query);
-        const QJsonArray rows = control(topWindow(c), qcrecords::DataList).value("rows").toArray();
+        const QJsonArray rows = queryGluRecords(c);
         ASSERT_EQ(rows.size(), 20);
         for (int i = 0; i < 20; ++i)
             EXPECT_EQ(rows[i].toArray()[1].toString().toStdString(),
@@ -141,9 +168,7 @@ TEST(TrainingQc, DriftGoesOutOfControlOnTheChartAndRecalibrationBringsItBack) {
         }
         const WestgardJudgement judgement = judgeSeries(observations, 1);
         ASSERT_TRUE(judgement.outOfControl());
-        std::vector<std::string> texts;
-        for (const QJsonValue t : chart.value("texts").toArray())
-            texts.push_back(t.toObject().value("text").toString().toStdString());
+        const std::vector<std::string> texts = chartTexts(chart);
         const std::string caption = westgardCaption(judgement);
         EXPECT_NE(std::find(texts.begin(), texts.end(), caption), texts.end()) << caption;
         EXPECT_NE(caption.find(firstRules), std::string::npos) << caption;
