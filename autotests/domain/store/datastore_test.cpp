@@ -10,6 +10,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <sstream>
 #include <unistd.h>
@@ -174,6 +175,32 @@ TEST_F(DataStoreTest, OnlyTheChangedRowsAreWrittenAndFreeSlotsAreNoRows) {
     ASSERT_EQ(store->save(held.view()), "");
     EXPECT_EQ(count(path, "SELECT count(*) FROM qc_results"), 1);
     EXPECT_EQ(count(path, "SELECT time FROM qc_results WHERE seq=0"), 1'799'200'000);
+}
+
+TEST_F(DataStoreTest, AChangeOfAnyOneFieldIsWritten) {
+    const std::string path = file("quorin.sqlite");
+    Held held;
+    auto store = open(path);
+    ASSERT_EQ(store->save(held.view()), "");
+    const std::function<void(Held&)> changes[] = {
+        [](Held& h) { h.state.tests.slot(3).qcMaterials[2].meanValue = 7.5f; },
+        [](Held& h) { h.state.tests.slot(0).factor = -0.0f; }, // the same value, another bit pattern
+        [](Held& h) { h.state.tests.slot(5).standardConcentrations[9] = 1; },
+        [](Held& h) { h.state.templates.slot(1).testNames[24] = "ALT"; },
+        [](Held& h) { h.state.samples.slot(h.state.samples.find("17")).results[24].flag = 2; },
+        [](Held& h) { h.state.settings.departmentList.abbreviations[9] = "X"; },
+        [](Held& h) { h.training.calibrations[0].standardAbsorbances[0] = 0.2f; },
+        [](Held& h) { h.training.model.calibrations[0].calibratedAt += 1; },
+        [](Held& h) { h.clockOffset = -7; },
+    };
+    for (const auto& change : changes) {
+        change(held);
+        ASSERT_EQ(store->save(held.view()), "");
+    }
+    store.reset();
+    Held read;
+    ASSERT_TRUE(open(path)->load(read.target()));
+    expectSame(held, read);
 }
 
 TEST_F(DataStoreTest, WithoutTheTrainingInstrumentItsRecordsAreKeptAsTheyAre) {

@@ -299,17 +299,17 @@ std::string backupPathFor(const std::string& path, std::int64_t now) {
     return path + kBackupInfix + stamp;
 }
 
-// The rows as last written; an empty text is a row that is not there.
+// The records as last written; none where there is no row.
 struct DataStore::Saved {
-    std::array<std::string, TestTable::kSlotCount> tests;
-    std::array<std::string, TemplateTable::kSlotCount> templates;
-    std::array<std::string, SampleTable::kSlotCount> samples;
-    std::string settings;
-    std::string general;
+    std::array<std::optional<TestDefinition>, TestTable::kSlotCount> tests;
+    std::array<std::optional<TestTemplate>, TemplateTable::kSlotCount> templates;
+    std::array<std::optional<SampleRecord>, SampleTable::kSlotCount> samples;
+    std::optional<SystemSettings> settings;
+    std::optional<GeneralSettings> general;
     std::optional<std::int64_t> clockOffset;
-    std::vector<std::string> calibrations;
+    std::vector<CalibrationRecord> calibrations;
     std::vector<QcResult> qcResults;
-    std::string model;
+    std::optional<TrainingModelState> model;
 };
 
 DataStore::DataStore(std::string path, sqlite3* db, int lockFd)
@@ -401,7 +401,7 @@ bool DataStore::load(const KeptTarget& target) {
                      [&](std::int64_t, std::string bytes) {
                          kept = decodeRecord(bytes, settings);
                          if (kept)
-                             saved->settings = std::move(bytes);
+                             saved->settings = settings;
                      });
     if (rc != SQLITE_OK || !kept)
         return false;
@@ -411,7 +411,7 @@ bool DataStore::load(const KeptTarget& target) {
             if (slot < 0 || slot >= static_cast<std::int64_t>(savedRows.size()))
                 return;
             if (decodeRecord(bytes, table.slot(static_cast<int>(slot))))
-                savedRows[static_cast<std::size_t>(slot)] = std::move(bytes);
+                savedRows[static_cast<std::size_t>(slot)] = table.slot(static_cast<int>(slot));
         });
     };
     slots("SELECT slot, record FROM tests", tests, saved->tests);
@@ -430,7 +430,7 @@ bool DataStore::load(const KeptTarget& target) {
         general = *target.general;
     eachRow(m_db, "SELECT 0, value FROM settings WHERE name='general'", [&](std::int64_t, std::string bytes) {
         if (decodeRecord(bytes, general))
-            saved->general = std::move(bytes);
+            saved->general = general;
     });
     if (target.training) {
         eachRow(m_db, "SELECT seq, record FROM calibrations ORDER BY seq",
@@ -438,7 +438,7 @@ bool DataStore::load(const KeptTarget& target) {
                     CalibrationRecord record;
                     if (decodeRecord(bytes, record)) {
                         training.calibrations.push_back(record);
-                        saved->calibrations.push_back(std::move(bytes));
+                        saved->calibrations.push_back(record);
                     }
                 });
         eachRow(m_db, "SELECT seq, record FROM qc_results ORDER BY seq",
@@ -452,7 +452,7 @@ bool DataStore::load(const KeptTarget& target) {
         eachRow(m_db, "SELECT 0, value FROM settings WHERE name='model'",
                 [&](std::int64_t, std::string bytes) {
                     if (decodeRecord(bytes, training.model))
-                        saved->model = std::move(bytes);
+                        saved->model = training.model;
                 });
     }
     target.settings = std::move(settings);
@@ -501,18 +501,18 @@ private:
 };
 
 // The slots of a table whose record differs from the saved one, with the new bytes (empty
-// for a free slot, which is no row).
-template <typename Table, std::size_t N, typename Free>
-std::vector<std::pair<int, std::string>> changedSlots(const Table& table,
-                                                      const std::array<std::string, N>& saved, Free isFree) {
+// for a free slot, which is no row). Only a changed record is encoded.
+template <typename Table, typename Record, std::size_t N, typename Free>
+std::vector<std::pair<int, std::string>>
+changedSlots(const Table& table, const std::array<std::optional<Record>, N>& saved, Free isFree) {
     std::vector<std::pair<int, std::string>> changes;
     for (int i = 0; i < static_cast<int>(N); ++i) {
-        const auto& record = table.slot(i);
-        const std::string& was = saved[static_cast<std::size_t>(i)];
+        const Record& record = table.slot(i);
+        const std::optional<Record>& was = saved[static_cast<std::size_t>(i)];
         if (isFree(record)) {
-            if (!was.empty())
+            if (was)
                 changes.emplace_back(i, std::string());
-        } else if (was.empty() || !recordMatches(was, record)) {
+        } else if (!was || !sameRecord(*was, record)) {
             changes.emplace_back(i, encodeRecord(record));
         }
     }
@@ -529,11 +529,12 @@ std::string DataStore::save(const KeptView& view) {
     auto samples = changedSlots(view.samples, m_saved->samples,
                                 [](const SampleRecord& r) { return r.sampleSn.empty(); });
     // Each record is compared with the bytes last written, and encoded only when it changed.
-    const bool settingsChanged = !recordMatches(m_saved->settings, view.settings);
-    std::string settings = settingsChanged ? encodeRecord(view.settings) : m_saved->settings;
+    const bool settingsChanged = !m_saved->settings || !sameRecord(*m_saved->settings, view.settings);
+    const std::string settings = settingsChanged ? encodeRecord(view.settings) : std::string();
     const bool clockChanged = m_saved->clockOffset != view.clockOffset;
-    const bool generalChanged = view.general && !recordMatches(m_saved->general, *view.general);
-    std::string general = generalChanged ? encodeRecord(*view.general) : m_saved->general;
+    const bool generalChanged =
+        view.general && (!m_saved->general || !sameRecord(*m_saved->general, *view.general));
+    const std::string general = generalChanged ? encodeRecord(*view.general) : std::string();
 
     // The training instrument's records are appended to, and now and then cut at the front.
     std::vector<std::pair<int, std::string>> calibrations;
@@ -543,15 +544,14 @@ std::string DataStore::save(const KeptView& view) {
     if (view.training) {
         const TrainingRecords& t = *view.training;
         for (std::size_t i = 0; i < t.calibrations.size(); ++i) {
-            if (i >= m_saved->calibrations.size() ||
-                !recordMatches(m_saved->calibrations[i], t.calibrations[i]))
+            if (i >= m_saved->calibrations.size() || !sameRecord(m_saved->calibrations[i], t.calibrations[i]))
                 calibrations.emplace_back(static_cast<int>(i), encodeRecord(t.calibrations[i]));
         }
         for (std::size_t i = 0; i < t.qcResults.size(); ++i)
             if (i >= m_saved->qcResults.size() || !(t.qcResults[i] == m_saved->qcResults[i]))
                 qcChanged.push_back(static_cast<int>(i));
-        modelChanged = !recordMatches(m_saved->model, t.model);
-        model = modelChanged ? encodeRecord(t.model) : m_saved->model;
+        modelChanged = !m_saved->model || !(*m_saved->model == t.model);
+        model = modelChanged ? encodeRecord(t.model) : std::string();
     }
     const bool trainingCut =
         view.training && (view.training->calibrations.size() < m_saved->calibrations.size() ||
@@ -621,21 +621,26 @@ std::string DataStore::save(const KeptView& view) {
         return failure;
     }
 
-    for (auto& [slot, bytes] : tests)
-        m_saved->tests[static_cast<std::size_t>(slot)] = std::move(bytes);
-    for (auto& [slot, bytes] : templates)
-        m_saved->templates[static_cast<std::size_t>(slot)] = std::move(bytes);
-    for (auto& [slot, bytes] : samples)
-        m_saved->samples[static_cast<std::size_t>(slot)] = std::move(bytes);
-    m_saved->settings = std::move(settings);
+    auto keep = [](const auto& table, auto& saved, const std::vector<std::pair<int, std::string>>& changes) {
+        for (const auto& [slot, bytes] : changes) {
+            if (bytes.empty())
+                saved[static_cast<std::size_t>(slot)].reset();
+            else
+                saved[static_cast<std::size_t>(slot)] = table.slot(slot);
+        }
+    };
+    keep(view.tests, m_saved->tests, tests);
+    keep(view.templates, m_saved->templates, templates);
+    keep(view.samples, m_saved->samples, samples);
+    if (settingsChanged)
+        m_saved->settings = view.settings;
     m_saved->clockOffset = view.clockOffset;
-    m_saved->general = std::move(general);
-    if (view.training) {
-        m_saved->calibrations.resize(view.training->calibrations.size());
-        for (auto& [seq, bytes] : calibrations)
-            m_saved->calibrations[static_cast<std::size_t>(seq)] = std::move(bytes);
+    if (generalChanged)
+        m_saved->general = *view.general;
+    if (view.training && (!calibrations.empty() || !qcChanged.empty() || modelChanged || trainingCut)) {
+        m_saved->calibrations = view.training->calibrations;
         m_saved->qcResults = view.training->qcResults;
-        m_saved->model = std::move(model);
+        m_saved->model = view.training->model;
     }
     return {};
 }

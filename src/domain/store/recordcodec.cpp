@@ -3,7 +3,6 @@
 #include <bit>
 #include <charconv>
 #include <cstdint>
-#include <cstring>
 #include <type_traits>
 
 namespace {
@@ -31,45 +30,19 @@ private:
     std::string m_bytes;
 };
 
-// Compares each field with the bytes a Writer made, without making any: a record matches
-// when every field is what the bytes hold and nothing is left over.
-class Matcher {
+// Compares the fields of two records of a kind as their bytes would: floats by their bits.
+class Equal {
 public:
-    explicit Matcher(const std::string& bytes) : m_at(bytes.data()), m_end(bytes.data() + bytes.size()) {}
-
-    void operator()(const std::string& text) {
-        number(static_cast<std::int64_t>(text.size()), ':');
-        if (m_same) {
-            if (static_cast<std::size_t>(m_end - m_at) < text.size() ||
-                std::memcmp(m_at, text.data(), text.size()) != 0) {
-                m_same = false;
-                return;
-            }
-            m_at += text.size();
-        }
+    void operator()(const std::string& a, const std::string& b) { m_same = m_same && a == b; }
+    void operator()(float a, float b) {
+        m_same = m_same && std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
     }
-    void operator()(float value) { number(std::bit_cast<std::uint32_t>(value), ';'); }
     template <typename Int>
     requires std::is_integral_v<Int>
-    void operator()(Int value) { number(static_cast<std::int64_t>(value), ';'); }
-    bool same() const { return m_same && m_at == m_end; }
+    void operator()(Int a, Int b) { m_same = m_same && a == b; }
+    bool same() const { return m_same; }
 
 private:
-    void number(std::int64_t value, char end) {
-        if (!m_same)
-            return;
-        char digits[25];
-        auto result = std::to_chars(digits, digits + sizeof digits - 1, value);
-        *result.ptr++ = end;
-        const auto length = static_cast<std::size_t>(result.ptr - digits);
-        if (static_cast<std::size_t>(m_end - m_at) < length || std::memcmp(m_at, digits, length) != 0) {
-            m_same = false;
-            return;
-        }
-        m_at += length;
-    }
-    const char* m_at;
-    const char* m_end;
     bool m_same = true;
 };
 
@@ -122,134 +95,133 @@ private:
 };
 
 // The fields of each record, in their kept order; one list serves writing and reading.
-template <typename Io, typename T> void fields(Io& io, T& t);
 
-template <typename Io> void fields(Io& io, QcMaterial& m) {
-    io(m.batchNo);
-    io(m.selected);
-    io(m.meanValue);
-    io(m.minValue);
+template <typename Io, typename... More> void fields(Io& io, QcMaterial& m, More&... more) {
+    io(m.batchNo, more.batchNo...);
+    io(m.selected, more.selected...);
+    io(m.meanValue, more.meanValue...);
+    io(m.minValue, more.minValue...);
 }
 
-template <typename Io> void fields(Io& io, TestDefinition& t) {
-    io(t.name);
-    io(t.fullName);
-    io(t.reagentBatchNo);
-    io(t.reagentMaker);
-    io(t.unit);
-    io(t.testMethod);
-    io(t.blankMethod);
-    io(t.factor);
-    io(t.refUpper);
-    io(t.refLower);
-    io(t.temperature);
-    io(t.primaryWavelength);
-    io(t.secondaryWavelength);
-    io(t.sampleVolume);
-    io(t.reagentVolume);
-    io(t.aspirateVolume);
-    io(t.delayTime);
-    io(t.measuringTime);
-    io(t.readPoints);
-    io(t.linearUpper);
-    io(t.linearLower);
-    io(t.linearError);
-    for (QcMaterial& m : t.qcMaterials)
-        fields(io, m);
-    io(t.calibrationMethod);
-    io(t.repeatTimes);
-    for (float& c : t.standardConcentrations)
-        io(c);
-    io(t.standardCount);
+template <typename Io, typename... More> void fields(Io& io, TestDefinition& t, More&... more) {
+    io(t.name, more.name...);
+    io(t.fullName, more.fullName...);
+    io(t.reagentBatchNo, more.reagentBatchNo...);
+    io(t.reagentMaker, more.reagentMaker...);
+    io(t.unit, more.unit...);
+    io(t.testMethod, more.testMethod...);
+    io(t.blankMethod, more.blankMethod...);
+    io(t.factor, more.factor...);
+    io(t.refUpper, more.refUpper...);
+    io(t.refLower, more.refLower...);
+    io(t.temperature, more.temperature...);
+    io(t.primaryWavelength, more.primaryWavelength...);
+    io(t.secondaryWavelength, more.secondaryWavelength...);
+    io(t.sampleVolume, more.sampleVolume...);
+    io(t.reagentVolume, more.reagentVolume...);
+    io(t.aspirateVolume, more.aspirateVolume...);
+    io(t.delayTime, more.delayTime...);
+    io(t.measuringTime, more.measuringTime...);
+    io(t.readPoints, more.readPoints...);
+    io(t.linearUpper, more.linearUpper...);
+    io(t.linearLower, more.linearLower...);
+    io(t.linearError, more.linearError...);
+    for (std::size_t i = 0; i < t.qcMaterials.size(); ++i)
+        fields(io, t.qcMaterials[i], more.qcMaterials[i]...);
+    io(t.calibrationMethod, more.calibrationMethod...);
+    io(t.repeatTimes, more.repeatTimes...);
+    for (std::size_t i = 0; i < t.standardConcentrations.size(); ++i)
+        io(t.standardConcentrations[i], more.standardConcentrations[i]...);
+    io(t.standardCount, more.standardCount...);
 }
 
-template <typename Io> void fields(Io& io, TestTemplate& t) {
-    io(t.name);
-    io(t.testCount);
-    for (std::string& name : t.testNames)
-        io(name);
+template <typename Io, typename... More> void fields(Io& io, TestTemplate& t, More&... more) {
+    io(t.name, more.name...);
+    io(t.testCount, more.testCount...);
+    for (std::size_t i = 0; i < t.testNames.size(); ++i)
+        io(t.testNames[i], more.testNames[i]...);
 }
 
-template <typename Io> void fields(Io& io, TestResult& r) {
-    io(r.testName);
-    io(r.concentration);
-    io(r.absorbance);
-    io(r.refUpper);
-    io(r.refLower);
-    io(r.flag);
+template <typename Io, typename... More> void fields(Io& io, TestResult& r, More&... more) {
+    io(r.testName, more.testName...);
+    io(r.concentration, more.concentration...);
+    io(r.absorbance, more.absorbance...);
+    io(r.refUpper, more.refUpper...);
+    io(r.refLower, more.refLower...);
+    io(r.flag, more.flag...);
 }
 
-template <typename Io> void fields(Io& io, SampleRecord& s) {
-    io(s.sampleSn);
-    io(s.bedNo);
-    io(s.patientName);
-    io(s.sex);
-    io(s.age);
-    io(s.refBy);
-    io(s.testedBy);
-    io(s.department);
-    io(s.deliverDate);
-    io(s.testedDate);
-    io(s.resultCount);
-    for (TestResult& r : s.results)
-        fields(io, r);
+template <typename Io, typename... More> void fields(Io& io, SampleRecord& s, More&... more) {
+    io(s.sampleSn, more.sampleSn...);
+    io(s.bedNo, more.bedNo...);
+    io(s.patientName, more.patientName...);
+    io(s.sex, more.sex...);
+    io(s.age, more.age...);
+    io(s.refBy, more.refBy...);
+    io(s.testedBy, more.testedBy...);
+    io(s.department, more.department...);
+    io(s.deliverDate, more.deliverDate...);
+    io(s.testedDate, more.testedDate...);
+    io(s.resultCount, more.resultCount...);
+    for (std::size_t i = 0; i < s.results.size(); ++i)
+        fields(io, s.results[i], more.results[i]...);
 }
 
-template <typename Io> void fields(Io& io, ValueList& list) {
+template <typename Io, typename... More> void fields(Io& io, ValueList& list, More&... more) {
     for (std::size_t i = 0; i < ValueList::kSize; ++i) {
-        io(list.names[i]);
-        io(list.abbreviations[i]);
+        io(list.names[i], more.names[i]...);
+        io(list.abbreviations[i], more.abbreviations[i]...);
     }
 }
 
-template <typename Io> void fields(Io& io, SystemSettings& s) {
-    io(s.printerKind);
-    io(s.hospitalName);
-    io(s.printInSeries);
-    io(s.userLevel);
-    io(s.networkOptionsShown);
-    io(s.screenCalibrationShown);
-    fields(io, s.refByList);
-    fields(io, s.testedByList);
-    fields(io, s.departmentList);
+template <typename Io, typename... More> void fields(Io& io, SystemSettings& s, More&... more) {
+    io(s.printerKind, more.printerKind...);
+    io(s.hospitalName, more.hospitalName...);
+    io(s.printInSeries, more.printInSeries...);
+    io(s.userLevel, more.userLevel...);
+    io(s.networkOptionsShown, more.networkOptionsShown...);
+    io(s.screenCalibrationShown, more.screenCalibrationShown...);
+    fields(io, s.refByList, more.refByList...);
+    fields(io, s.testedByList, more.testedByList...);
+    fields(io, s.departmentList, more.departmentList...);
 }
 
-template <typename Io> void fields(Io& io, GeneralSettings& g) {
-    io(g.hospitalName);
-    io(g.instrumentSn);
-    io(g.lampIdleTime);
-    io(g.printerKind);
-    io(g.printInSeries);
-    io(g.astmMode);
-    io(g.transmission);
-    io(g.colorimetry);
-    io(g.positionCheck);
+template <typename Io, typename... More> void fields(Io& io, GeneralSettings& g, More&... more) {
+    io(g.hospitalName, more.hospitalName...);
+    io(g.instrumentSn, more.instrumentSn...);
+    io(g.lampIdleTime, more.lampIdleTime...);
+    io(g.printerKind, more.printerKind...);
+    io(g.printInSeries, more.printInSeries...);
+    io(g.astmMode, more.astmMode...);
+    io(g.transmission, more.transmission...);
+    io(g.colorimetry, more.colorimetry...);
+    io(g.positionCheck, more.positionCheck...);
 }
 
-template <typename Io> void fields(Io& io, CalibrationRecord& c) {
-    io(c.testName);
-    io(c.calibrationMethod);
-    io(c.repeatTimes);
-    io(c.calibrationDate);
-    io(c.standardCount);
-    for (float& v : c.standardConcentrations)
-        io(v);
-    for (float& v : c.standardAbsorbances)
-        io(v);
+template <typename Io, typename... More> void fields(Io& io, CalibrationRecord& c, More&... more) {
+    io(c.testName, more.testName...);
+    io(c.calibrationMethod, more.calibrationMethod...);
+    io(c.repeatTimes, more.repeatTimes...);
+    io(c.calibrationDate, more.calibrationDate...);
+    io(c.standardCount, more.standardCount...);
+    for (std::size_t i = 0; i < c.standardConcentrations.size(); ++i)
+        io(c.standardConcentrations[i], more.standardConcentrations[i]...);
+    for (std::size_t i = 0; i < c.standardAbsorbances.size(); ++i)
+        io(c.standardAbsorbances[i], more.standardAbsorbances[i]...);
 }
 
-template <typename Io> void fields(Io& io, QcResult& q) {
-    io(q.testName);
-    io(q.material);
-    io(q.batchNo);
-    io(q.meanValue);
-    io(q.minValue);
-    io(q.result);
-    io(q.time);
-    io(q.run);
+template <typename Io, typename... More> void fields(Io& io, QcResult& q, More&... more) {
+    io(q.testName, more.testName...);
+    io(q.material, more.material...);
+    io(q.batchNo, more.batchNo...);
+    io(q.meanValue, more.meanValue...);
+    io(q.minValue, more.minValue...);
+    io(q.result, more.result...);
+    io(q.time, more.time...);
+    io(q.run, more.run...);
 }
 
-template <typename Io> void fields(Io& io, TrainingModelState& m) {
+template <typename Io, typename... More> void fields(Io& io, TrainingModelState& m, More&... more) {
     std::int64_t count = static_cast<std::int64_t>(m.calibrations.size());
     io(count);
     if constexpr (std::is_same_v<Io, Reader>) {
@@ -259,6 +231,7 @@ template <typename Io> void fields(Io& io, TrainingModelState& m) {
         }
         m.calibrations.resize(static_cast<std::size_t>(count));
     }
+    static_assert(sizeof...(More) == 0, "one model state at a time");
     for (CalibrationReference& c : m.calibrations) {
         io(c.testName);
         io(c.calibratedAt);
@@ -271,10 +244,10 @@ template <typename T> std::string encode(const T& record) {
     return writer.take();
 }
 
-template <typename T> bool matches(const std::string& bytes, const T& record) {
-    Matcher matcher(bytes);
-    fields(matcher, const_cast<T&>(record)); // the matcher only reads the fields
-    return matcher.same();
+template <typename T> bool equal(const T& a, const T& b) {
+    Equal equal;
+    fields(equal, const_cast<T&>(a), const_cast<T&>(b)); // only read
+    return equal.same();
 }
 
 template <typename T> bool decode(const std::string& bytes, T& record) {
@@ -339,24 +312,21 @@ bool decodeRecord(const std::string& b, TrainingModelState& r) {
     return decode(b, r);
 }
 
-bool recordMatches(const std::string& b, const TestDefinition& r) {
-    return matches(b, r);
+bool sameRecord(const TestDefinition& a, const TestDefinition& b) {
+    return equal(a, b);
 }
-bool recordMatches(const std::string& b, const TestTemplate& r) {
-    return matches(b, r);
+bool sameRecord(const TestTemplate& a, const TestTemplate& b) {
+    return equal(a, b);
 }
-bool recordMatches(const std::string& b, const SampleRecord& r) {
-    return matches(b, r);
+bool sameRecord(const SampleRecord& a, const SampleRecord& b) {
+    return equal(a, b);
 }
-bool recordMatches(const std::string& b, const SystemSettings& r) {
-    return matches(b, r);
+bool sameRecord(const SystemSettings& a, const SystemSettings& b) {
+    return equal(a, b);
 }
-bool recordMatches(const std::string& b, const GeneralSettings& r) {
-    return matches(b, r);
+bool sameRecord(const GeneralSettings& a, const GeneralSettings& b) {
+    return equal(a, b);
 }
-bool recordMatches(const std::string& b, const CalibrationRecord& r) {
-    return matches(b, r);
-}
-bool recordMatches(const std::string& b, const TrainingModelState& r) {
-    return matches(b, r);
+bool sameRecord(const CalibrationRecord& a, const CalibrationRecord& b) {
+    return equal(a, b);
 }

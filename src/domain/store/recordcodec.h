@@ -33,11 +33,10 @@ bool decodeRecord(const std::string& bytes, CalibrationRecord& record);
 bool decodeRecord(const std::string& bytes, QcResult& record);
 bool decodeRecord(const std::string& bytes, TrainingModelState& record);
 
-// Whether bytes are exactly what encodeRecord gives for record; found without encoding it.
-bool recordMatches(const std::string& bytes, const TestDefinition& record);
-bool recordMatches(const std::string& bytes, const TestTemplate& record);
-bool recordMatches(const std::string& bytes, const SampleRecord& record);
-bool recordMatches(const std::string& bytes, const SystemSettings& record);
-bool recordMatches(const std::string& bytes, const GeneralSettings& record);
-bool recordMatches(const std::string& bytes, const CalibrationRecord& record);
-bool recordMatches(const std::string& bytes, const TrainingModelState& record);
+// Whether the two records give the same bytes, found without encoding either.
+bool sameRecord(const TestDefinition& a, const TestDefinition& b);
+bool sameRecord(const TestTemplate& a, const TestTemplate& b);
+bool sameRecord(const SampleRecord& a, const SampleRecord& b);
+bool sameRecord(const SystemSettings& a, const SystemSettings& b);
+bool sameRecord(const GeneralSettings& a, const GeneralSettings& b);
+bool sameRecord(const CalibrationRecord& a, const CalibrationRecord& b);
