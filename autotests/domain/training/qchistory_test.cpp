@@ -167,3 +167,26 @@ TEST(QcHistory, MeasuredResultFollowsTheTrueConcentrationAndTheCalibration) {
 }
 
 } // namespace
+
+// The start-up calibration measures the response the instrument has, and the response stays
+// what it measured: no test's response jumps by a decade because its factor was measured
+// anew, whatever the seed.
+TEST(QcHistory, TheStartUpCalibrationKeepsTheResponseItMeasured) {
+    for (std::uint64_t seed = 1; seed <= 20; ++seed) {
+        TestTable tests = defaultTable();
+        const TestTable before = tests;
+        TrainingRecords records;
+        TrainingPhotometer photometer({seed, -1.0}, records.model);
+        TestDefinition workingCopy;
+        calibrateTestsAtStart(records, tests, workingCopy, photometer, kStart);
+        for (int slot = 0; slot < TestTable::kSlotCount; ++slot) {
+            const TestDefinition& test = tests.slot(slot);
+            if (test.name.empty())
+                continue;
+            const float measured = TrainingPhotometer::baseResponse(before.slot(slot));
+            const float now = photometer.calibratedResponse(test);
+            EXPECT_GT(now, measured * 0.5f) << test.name << " seed " << seed;
+            EXPECT_LT(now, measured * 2.0f) << test.name << " seed " << seed;
+        }
+    }
+}

@@ -163,9 +163,10 @@ float TrainingPhotometer::baseResponse(const TestDefinition& test) {
         // response: the response is 1 / factor raised by whole decades until the test's usual
         // concentration reads a usable signal.
         if (highest > 0) {
-            const float usual = test.refUpper > test.refLower     ? (test.refLower + test.refUpper) / 2
-                                : test.linearUpper > test.linearLower ? (test.linearLower + test.linearUpper) / 2
-                                                                      : sum / static_cast<float>(count);
+            const float usual = test.refUpper > test.refLower ? (test.refLower + test.refUpper) / 2
+                                : test.linearUpper > test.linearLower
+                                    ? (test.linearLower + test.linearUpper) / 2
+                                    : sum / static_cast<float>(count);
             for (int decade = 0; decade < kMaxResponseDecades && usual * response < kUsableSignal; ++decade)
                 response *= 10.0f;
         }
@@ -183,8 +184,14 @@ float TrainingPhotometer::baseResponse(const TestDefinition& test) {
     return kDefaultResponse;
 }
 
+float TrainingPhotometer::calibratedResponse(const TestDefinition& test) const {
+    if (test.factor > 0 && test.calibrationMethod == Linear && calibrationReference(m_state, test.name))
+        return 1.0f / test.factor;
+    return baseResponse(test);
+}
+
 float TrainingPhotometer::response(const TestDefinition& test, std::int64_t time) const {
-    const float base = baseResponse(test);
+    const float base = calibratedResponse(test);
     const auto reference = calibrationReference(m_state, test.name);
     if (!reference || m_config.driftPercentPerDay == 0) {
         return base;
@@ -306,7 +313,7 @@ PhotometerReading TrainingPhotometer::read(const TestDefinition& test, const Asp
         }
         // A calibration reads the response it captures; everything else the drifted one.
         const double perUnit = aspiration.kind == AspiratedKind::Standard
-                                   ? baseResponse(test)
+                                   ? calibratedResponse(test)
                                    : response(test, aspiration.startTime);
         chemistry = perUnit * trueConcentration(test, aspiration) * reactionProgress(test, second);
     }

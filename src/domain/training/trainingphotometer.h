@@ -54,6 +54,10 @@ public:
     // is raised by whole decades (at most four) until the usual concentration (the middle of
     // the reference range, else of the linear range, else the mean standard) reads 0.05.
     static float baseResponse(const TestDefinition& test);
+    // The response the instrument has for the test before drift: 1 / factor once a Linear
+    // calibration has measured the factor (it then is the instrument's own), otherwise the
+    // base response. So a calibration never moves the response it measured.
+    float calibratedResponse(const TestDefinition& test) const;
 
     // The response at program time `time`: the base response times 1 + drift × days since
     // the test's last calibration (no drift before it or without one, never below 0).
