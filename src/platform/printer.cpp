@@ -10,6 +10,8 @@
 
 #include <cups/cups.h>
 
+#include <dlfcn.h>
+
 #include <chrono>
 #include <optional>
 #include <string_view>
@@ -22,12 +24,47 @@ void PrinterService::setMode(Mode mode, std::string pdfPath) {
 
 namespace {
 
+// libcups, loaded when the first document goes to the system printer (Qt's print support has
+// loaded it by then), so that starting the program does not load it and what it brings.
+struct CupsLibrary {
+    decltype(&cupsGetNamedDest) getNamedDest;
+    decltype(&cupsGetOption) getOption;
+    decltype(&cupsFreeDests) freeDests;
+    decltype(&cupsGetJobs2) getJobs;
+    decltype(&cupsFreeJobs) freeJobs;
+    decltype(&cupsCancelJob2) cancelJob;
+    decltype(&cupsLastError) lastError;
+};
+
+// The library, or null where it cannot be loaded (the queue is then not asked).
+const CupsLibrary* cupsLibrary() {
+    static const std::optional<CupsLibrary> library = []() -> std::optional<CupsLibrary> {
+        void* handle = dlopen("libcups.so.2", RTLD_NOW | RTLD_LOCAL);
+        if (!handle)
+            return std::nullopt;
+        auto symbol = [handle](const char* name) { return dlsym(handle, name); };
+        CupsLibrary c{};
+        c.getNamedDest = reinterpret_cast<decltype(c.getNamedDest)>(symbol("cupsGetNamedDest"));
+        c.getOption = reinterpret_cast<decltype(c.getOption)>(symbol("cupsGetOption"));
+        c.freeDests = reinterpret_cast<decltype(c.freeDests)>(symbol("cupsFreeDests"));
+        c.getJobs = reinterpret_cast<decltype(c.getJobs)>(symbol("cupsGetJobs2"));
+        c.freeJobs = reinterpret_cast<decltype(c.freeJobs)>(symbol("cupsFreeJobs"));
+        c.cancelJob = reinterpret_cast<decltype(c.cancelJob)>(symbol("cupsCancelJob2"));
+        c.lastError = reinterpret_cast<decltype(c.lastError)>(symbol("cupsLastError"));
+        if (!c.getNamedDest || !c.getOption || !c.freeDests || !c.getJobs || !c.freeJobs || !c.cancelJob ||
+            !c.lastError)
+            return std::nullopt;
+        return c;
+    }();
+    return library ? &*library : nullptr;
+}
+
 // A CUPS print queue, asked through libcups what it does with jobs. Every question goes to
 // the print server at once; nothing is kept.
 class CupsQueue {
 public:
     // name is Qt's printer name: the queue, then "/" and the instance when there is one.
-    explicit CupsQueue(const std::string& name) {
+    CupsQueue(const CupsLibrary& cups, const std::string& name) : m_cups(cups) {
         const std::size_t slash = name.find('/');
         m_name = name.substr(0, slash);
         if (slash != std::string::npos) {
@@ -37,20 +74,21 @@ public:
 
     // Accepted when the queue takes jobs and is not stopped.
     PrinterAnswer readiness() const {
-        cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, m_name.c_str(),
-                                             m_instance.empty() ? nullptr : m_instance.c_str());
+        cups_dest_t* dest = m_cups.getNamedDest(CUPS_HTTP_DEFAULT, m_name.c_str(),
+                                                m_instance.empty() ? nullptr : m_instance.c_str());
         if (!dest) {
             return PrinterAnswer::Failed;
         }
-        const char* accepting = cupsGetOption("printer-is-accepting-jobs", dest->num_options, dest->options);
-        const char* state = cupsGetOption("printer-state", dest->num_options, dest->options);
+        const char* accepting =
+            m_cups.getOption("printer-is-accepting-jobs", dest->num_options, dest->options);
+        const char* state = m_cups.getOption("printer-state", dest->num_options, dest->options);
         PrinterAnswer answer = PrinterAnswer::Accepted;
         if (accepting && std::string_view(accepting) == "false") {
             answer = PrinterAnswer::NotAccepting;
         } else if (state && std::string_view(state) == "5") { // IPP_PSTATE_STOPPED
             answer = PrinterAnswer::Stopped;
         }
-        cupsFreeDests(1, dest);
+        m_cups.freeDests(1, dest);
         return answer;
     }
 
@@ -61,14 +99,14 @@ public:
     };
     std::optional<Job> newestJob() const {
         cups_job_t* jobs = nullptr;
-        const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, m_name.c_str(), 1, CUPS_WHICHJOBS_ALL);
+        const int count = m_cups.getJobs(CUPS_HTTP_DEFAULT, &jobs, m_name.c_str(), 1, CUPS_WHICHJOBS_ALL);
         std::optional<Job> newest;
         for (int i = 0; i < count; ++i) {
             if (!newest || jobs[i].id > newest->id) {
                 newest = Job{jobs[i].id, jobs[i].state};
             }
         }
-        cupsFreeJobs(count, jobs);
+        m_cups.freeJobs(count, jobs);
         return newest;
     }
 
@@ -100,7 +138,7 @@ public:
                 // The document goes without a hold; the server held it back after the printer
                 // failed, to try it again later. It is taken back, so that what the operator is
                 // told holds: it is not printed.
-                cupsCancelJob2(CUPS_HTTP_DEFAULT, m_name.c_str(), job->id, 0);
+                m_cups.cancelJob(CUPS_HTTP_DEFAULT, m_name.c_str(), job->id, 0);
                 return PrinterAnswer::Failed;
             case IPP_JSTATE_STOPPED:
                 return PrinterAnswer::Stopped;
@@ -125,7 +163,11 @@ public:
         }
     }
 
+    // The server's answer to the last request of this thread (Qt's hand-over of the document).
+    ipp_status_t lastAnswer() const { return m_cups.lastError(); }
+
 private:
+    const CupsLibrary& m_cups;
     std::string m_name;
     std::string m_instance;
 };
@@ -183,7 +225,7 @@ public:
             return PrinterAnswer::Accepted;
         }
         // Qt's last call to the print server was the hand-over of the document.
-        const ipp_status_t submitted = cupsLastError();
+        const ipp_status_t submitted = m_queue->lastAnswer();
         return m_queue->outcome(m_lastJobBefore, submitted,
                                 std::chrono::seconds(PrinterService::JobAnswerWaitSeconds));
     }
@@ -233,7 +275,8 @@ std::unique_ptr<PrintJob> PrinterService::openDefaultPrinter() const {
         layout.setMargins(layout.minimumMargins());
         printer->setPageLayout(layout);
         printer->setPrintRange(QPrinter::AllPages);
-        queue.emplace(info.printerName().toStdString());
+        if (const CupsLibrary* cups = cupsLibrary())
+            queue.emplace(*cups, info.printerName().toStdString());
         break;
     }
     }
