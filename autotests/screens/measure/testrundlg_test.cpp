@@ -194,7 +194,8 @@ TEST(TestRunScreen, TheScreenShowsAndStoresWhatItsPhotometerReads) {
         EXPECT_EQ(text(done, testrun::Abs), "Abs: 0.500");
         EXPECT_EQ(text(done, testrun::Conc), "Conc: 109.762"); // 0.5 A x 219.525 in float, 109.76249...
 
-        // The axis follows the readings beyond 0.3 A: centred on 0 ... 0.5 A, 0.375 A each way.
+        // The axis follows the readings beyond 0.3 A in whole steps: at 0.4 A it moves to the
+        // centre 0.2 A (the nearest 0.1 A) and 0.3 A each way, which still holds 0.5 A.
         const QJsonObject curve = chart(c);
         EXPECT_THAT(points(curve),
                     ElementsAre(std::pair{0.0, 0.0}, std::pair{1.0, 0.1f}, std::pair{2.0, 0.2f},
@@ -203,7 +204,7 @@ TEST(TestRunScreen, TheScreenShowsAndStoresWhatItsPhotometerReads) {
         std::vector<std::string> texts;
         for (const QJsonValue t : curve.value("texts").toArray())
             texts.push_back(t.toObject().value("text").toString().toStdString());
-        EXPECT_THAT(texts, ::testing::IsSupersetOf({"-0.125A", "0.250A", "0.625A"}));
+        EXPECT_THAT(texts, ::testing::IsSupersetOf({"-0.100A", "0.200A", "0.500A"}));
 
         const SampleRecord* record = sampleWithSn(app, "1");
         ASSERT_NE(record, nullptr);

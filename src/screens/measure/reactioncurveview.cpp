@@ -51,9 +51,15 @@ void ReactionCurveView::AddReading(float seconds, float absorbance) {
     if (std::isfinite(absorbance)) {
         m_lowest = std::min(m_lowest, absorbance);
         m_highest = std::max(m_highest, absorbance);
-        if (m_lowest < -kDefaultHalfRange || m_highest > kDefaultHalfRange) {
-            m_yCentre = (m_lowest + m_highest) / 2.0f;
-            m_yHalfRange = std::max(kDefaultHalfRange, (m_highest - m_lowest) * 0.75f);
+        if (m_lowest < m_yCentre - m_yHalfRange || m_highest > m_yCentre + m_yHalfRange) {
+            // The axis moves in whole steps, so that a rising curve changes it (and has its
+            // background drawn again) only now and then: the centre on a multiple of 0.1 A,
+            // the half range a multiple of 0.3 A with a quarter of the readings' span spare.
+            constexpr float kCentreStep = 0.1f;
+            m_yCentre = std::round((m_lowest + m_highest) / 2.0f / kCentreStep) * kCentreStep;
+            const float needed = std::max({kDefaultHalfRange, (m_highest - m_lowest) * 0.75f,
+                                           m_highest - m_yCentre, m_yCentre - m_lowest});
+            m_yHalfRange = std::ceil(needed / kDefaultHalfRange) * kDefaultHalfRange;
             m_chart.yCentre = m_yCentre;
             m_chart.yHalfRange = m_yHalfRange;
         }
